@@ -1,0 +1,121 @@
+#include "platform/mesh.h"
+
+#include <string>
+
+#include "platform/log.h"
+
+namespace engine {
+
+void Mesh::SetVertices(std::vector<Vector3> vertices) {
+    vertices_ = std::move(vertices);
+    RecalculateBounds();
+    Touch();
+}
+
+void Mesh::SetNormals(std::vector<Vector3> normals) {
+    normals_ = std::move(normals);
+    Touch();
+}
+
+void Mesh::SetUVs(std::vector<Vector2> uv) {
+    uv_ = std::move(uv);
+    Touch();
+}
+
+void Mesh::SetColors(std::vector<Color> colors) {
+    colors_ = std::move(colors);
+    Touch();
+}
+
+void Mesh::SetSubMeshCount(int count) {
+    if (count < 1) {
+        LogError("Mesh '" + name + "': submesh count " + std::to_string(count) + " refused");
+        return;
+    }
+    submeshes_.resize(static_cast<std::size_t>(count));
+    Touch();
+}
+
+void Mesh::SetTriangles(std::vector<int> indices, int submesh) {
+    if (submesh < 0 || submesh >= subMeshCount()) {
+        LogError("Mesh '" + name + "': submesh " + std::to_string(submesh) + " out of range");
+        return;
+    }
+    if (indices.size() % 3 != 0) {
+        LogError("Mesh '" + name + "': index count " + std::to_string(indices.size()) +
+                 " is not a multiple of 3");
+        return;
+    }
+    const int n = vertexCount();
+    for (int i : indices) {
+        if (i < 0 || i >= n) {
+            LogError("Mesh '" + name + "': index " + std::to_string(i) + " outside " +
+                     std::to_string(n) + " vertices");
+            return;
+        }
+    }
+    submeshes_[static_cast<std::size_t>(submesh)] = std::move(indices);
+    Touch();
+}
+
+const std::vector<int>& Mesh::GetTriangles(int submesh) const {
+    static const std::vector<int> kEmpty;
+    if (submesh < 0 || submesh >= subMeshCount()) return kEmpty;
+    return submeshes_[static_cast<std::size_t>(submesh)];
+}
+
+std::vector<int> Mesh::GetAllTriangles() const {
+    std::vector<int> all;
+    all.reserve(indexCount());
+    for (const auto& s : submeshes_) all.insert(all.end(), s.begin(), s.end());
+    return all;
+}
+
+std::size_t Mesh::indexCount() const {
+    std::size_t n = 0;
+    for (const auto& s : submeshes_) n += s.size();
+    return n;
+}
+
+void Mesh::RecalculateBounds() {
+    if (vertices_.empty()) {
+        bounds_ = Bounds{};
+    } else {
+        Vector3 lo = vertices_[0], hi = vertices_[0];
+        for (const Vector3& v : vertices_) {
+            lo = Vector3::Min(lo, v);
+            hi = Vector3::Max(hi, v);
+        }
+        bounds_.SetMinMax(lo, hi);
+    }
+    Touch();
+}
+
+void Mesh::RecalculateNormals() {
+    std::vector<Vector3> sum(vertices_.size());
+    for (const auto& s : submeshes_) {
+        for (std::size_t t = 0; t + 2 < s.size(); t += 3) {
+            const Vector3& a = vertices_[static_cast<std::size_t>(s[t])];
+            const Vector3& b = vertices_[static_cast<std::size_t>(s[t + 1])];
+            const Vector3& c = vertices_[static_cast<std::size_t>(s[t + 2])];
+            // The cross product's length is twice the area: weights by area.
+            Vector3 face = Vector3::Cross(b - a, c - a);
+            for (int k = 0; k < 3; ++k) sum[static_cast<std::size_t>(s[t + k])] += face;
+        }
+    }
+    for (Vector3& n : sum) n = n.Normalized();
+    normals_ = std::move(sum);
+    Touch();
+}
+
+void Mesh::Clear() {
+    vertices_.clear();
+    normals_.clear();
+    uv_.clear();
+    colors_.clear();
+    submeshes_.assign(1, {});
+    bounds_ = Bounds{};
+    Touch();
+}
+
+}  // namespace engine
