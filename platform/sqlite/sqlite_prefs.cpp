@@ -1,0 +1,411 @@
+// The SQLite-backed preferences store. Sections:
+//   [Opening]   open, check, set aside a damaged file, load the rows
+//   [Writing]   every change is queued and flushed in one transaction
+//   [Failures]  one log line per kind of failure until a write succeeds
+//
+// Durability: WAL with synchronous=FULL. NORMAL would already keep every
+// committed write through a crash of the game, but a phone also loses power
+// (battery, forced reboot) and NORMAL may then roll back the last commits,
+// which are exactly the coins just paid. FULL costs one fsync of the log per
+// write, about 0.2 ms on a desktop disk; the game writes a few dozen values
+// per order, so the price is invisible while lost progress is not.
+#include "platform/sqlite_prefs.h"
+
+#include <chrono>
+#include <climits>
+#include <cmath>
+#include <map>
+#include <optional>
+#include <set>
+#include <system_error>
+
+#include "platform/log.h"
+#include "platform/memory_prefs.h"
+#include "platform/sqlite/set_aside.h"
+#include "platform/sqlite/statement.h"
+
+namespace engine {
+
+namespace fs = std::filesystem;
+using sqlite::Connection;
+using sqlite::Error;
+using sqlite::Statement;
+
+namespace {
+
+enum class Failure { ReadOnly, DiskFull, Io, Damaged, Other };
+
+Failure Classify(int code) {
+    switch (code & 0xff) {
+        case SQLITE_READONLY:
+        case SQLITE_PERM:
+        case SQLITE_CANTOPEN:
+        case SQLITE_AUTH: return Failure::ReadOnly;
+        case SQLITE_FULL: return Failure::DiskFull;
+        case SQLITE_IOERR: return Failure::Io;
+        case SQLITE_CORRUPT:
+        case SQLITE_NOTADB: return Failure::Damaged;
+        default: return Failure::Other;
+    }
+}
+
+const char* kTypeInt = "int";
+const char* kTypeFloat = "float";
+const char* kTypeString = "string";
+
+}  // namespace
+
+class SqlitePreferences::Impl {
+public:
+    explicit Impl(const fs::path& folder) : file_(folder / kFileName) { Open(folder); }
+
+    MemoryPreferences cache;  // every value of the store; reads come from here
+
+    const fs::path& File() const { return file_; }
+    bool Persisting() const { return db_ && !readOnly_ && pending_.empty() && !pendingClearAll_; }
+
+    void Change(const std::string& key, std::optional<PrefValue> value) {
+        pending_.insert_or_assign(key, std::move(value));
+        Flush();
+    }
+
+    void ClearAll() {
+        pending_.clear();
+        pendingClearAll_ = true;
+        Flush();
+    }
+
+    void Flush() {
+        if (!db_ || (pending_.empty() && !pendingClearAll_)) return;
+        Error error = WritePending();
+        if (!error.ok()) {
+            if (db_->InTransaction()) rollback_.Run();
+            Report(Classify(error.code), error);
+            return;
+        }
+        pending_.clear();
+        pendingClearAll_ = false;
+        reported_.clear();
+    }
+
+private:
+    // [Opening] -------------------------------------------------------------
+
+    void Open(const fs::path& folder) {
+        std::error_code ec;
+        fs::create_directories(folder, ec);
+        if (ec) {
+            LogError("Preferences: cannot create the folder " + folder.string() + " (" + ec.message() +
+                     "); changes are kept in memory only");
+            return;
+        }
+        Error error = TryOpen();
+        if (error.ok()) return;
+        if (Classify(error.code) == Failure::ReadOnly && LoadReadOnly()) return;
+        if (Classify(error.code) != Failure::Damaged) {
+            Close();
+            cache.DeleteAll();
+            LogError("Preferences: cannot open " + file_.string() + " (" + error.message +
+                     "); changes are kept in memory only");
+            return;
+        }
+        SetAside(error);
+    }
+
+    void SetAside(const Error& damage) {
+        if (db_) db_->PreserveFilesOnClose();
+        Close();
+        cache.DeleteAll();
+        auto moved = sqlite::SetAsideDamaged(file_, std::chrono::system_clock::now());
+        std::string what = "Preferences: " + file_.string() + " is damaged or not a database (" +
+                           damage.message + ")";
+        if (!moved.ok) {
+            LogError(what + "; it could not be moved aside (" + moved.error +
+                     ") and is left untouched; starting with default values kept in memory only");
+            return;
+        }
+        if (moved.companionLeft) {
+            LogError(what + "; kept it as " + moved.newPath.string() + " but " + moved.error +
+                     "; starting with default values kept in memory only");
+            return;
+        }
+        Error error = TryOpen();
+        if (!error.ok()) {
+            Close();
+            cache.DeleteAll();
+            LogError(what + "; kept it as " + moved.newPath.string() + " but a new file could not be made (" +
+                     error.message + "); starting with default values kept in memory only");
+            return;
+        }
+        LogError(what + "; kept it as " + moved.newPath.string() + " and started with default values");
+    }
+
+    // A file that can be read but not written (nor its folder): its values are
+    // loaded once and every change stays in memory.
+    bool LoadReadOnly() {
+        Close();
+        std::error_code ec;
+        if (!fs::exists(file_, ec)) return false;
+        Error error;
+        db_ = Connection::OpenImmutable(file_, error);
+        if (db_) {
+            readOnly_ = true;
+            if (error = QuickCheck(); error.ok()) error = Load();
+        }
+        Close();
+        if (!error.ok()) {
+            cache.DeleteAll();
+            return false;
+        }
+        LogError("Preferences: " + file_.string() + " is read-only; changes are kept in memory only");
+        reported_.insert(Failure::ReadOnly);
+        return true;
+    }
+
+    // Opens the file, checks it, prepares the statements and loads every row.
+    Error TryOpen() {
+        Error error;
+        db_ = Connection::Open(file_, error);
+        if (!db_) return error;
+
+        // The check comes before anything that could write to the file, so a
+        // damaged file is moved aside exactly as it was found.
+        if (error = QuickCheck(); !error.ok()) return error;
+        readOnly_ = db_->IsReadOnly();
+        if (!readOnly_) {
+            Statement journal = db_->Prepare("PRAGMA journal_mode=WAL", error);
+            if (!error.ok()) return error;
+            if (journal.Step() != SQLITE_ROW) return db_->LastError();
+            std::string mode = journal.ColumnText(0);
+            if (mode != "wal") {
+                // Still durable (rollback journal with FULL sync), only slower.
+                LogWarning("Preferences: " + file_.string() + " uses journal mode '" + mode +
+                           "' instead of 'wal'");
+            }
+        }
+        if (error = Exec("PRAGMA synchronous=FULL"); !error.ok()) return error;
+        if (error = EnsureTable(); !error.ok()) return error;
+        if (error = Load(); !error.ok()) return error;
+        if (error = PrepareWrites(); !error.ok()) return error;
+        if (readOnly_) {
+            LogError("Preferences: " + file_.string() + " is read-only; changes are kept in memory only");
+            reported_.insert(Failure::ReadOnly);
+        }
+        return {};
+    }
+
+    Error Exec(std::string_view sql) {
+        Error error;
+        Statement st = db_->Prepare(sql, error);
+        if (!error.ok()) return error;
+        return st.Run();
+    }
+
+    Error QuickCheck() {
+        Error error;
+        Statement st = db_->Prepare("PRAGMA quick_check", error);
+        if (!error.ok()) return error;
+        int rc = st.Step();
+        if (rc != SQLITE_ROW) return db_->LastError();
+        std::string verdict = st.ColumnText(0);
+        if (verdict != "ok") return {SQLITE_CORRUPT, "integrity check: " + verdict};
+        return {};
+    }
+
+    Error EnsureTable() {
+        Error error;
+        Statement exists =
+            db_->Prepare("SELECT 1 FROM sqlite_master WHERE type='table' AND name='prefs'", error);
+        if (!error.ok()) return error;
+        int rc = exists.Step();
+        if (rc == SQLITE_ROW) return {};
+        if (rc != SQLITE_DONE) return db_->LastError();
+        if (readOnly_) return {};  // nothing stored yet, and nothing can be
+        return Exec("CREATE TABLE prefs(key TEXT PRIMARY KEY, type TEXT, value)");
+    }
+
+    Error Load() {
+        cache.DeleteAll();
+        if (readOnly_) {
+            // A read-only file may lack the table; then there is nothing to load.
+            Error error;
+            Statement exists =
+                db_->Prepare("SELECT 1 FROM sqlite_master WHERE type='table' AND name='prefs'", error);
+            if (!error.ok()) return error;
+            if (exists.Step() != SQLITE_ROW) return {};
+        }
+        Error error;
+        Statement rows = db_->Prepare("SELECT key, type, value FROM prefs", error);
+        if (!error.ok()) return error;
+        int rc;
+        while ((rc = rows.Step()) == SQLITE_ROW) LoadRow(rows);
+        if (rc != SQLITE_DONE) return db_->LastError();
+        return {};
+    }
+
+    void LoadRow(const Statement& row) {
+        std::string key = row.ColumnText(0);
+        std::string type = row.ColumnText(1);
+        int valueType = row.ColumnType(2);
+        if (type == kTypeInt && valueType == SQLITE_INTEGER) {
+            sqlite3_int64 v = row.ColumnInt64(2);
+            if (v >= INT_MIN && v <= INT_MAX) {
+                cache.SetInt(key, static_cast<int>(v));
+                return;
+            }
+        } else if (type == kTypeFloat && (valueType == SQLITE_FLOAT || valueType == SQLITE_INTEGER)) {
+            cache.SetFloat(key, static_cast<float>(row.ColumnDouble(2)));
+            return;
+        } else if (type == kTypeFloat && valueType == SQLITE_NULL) {
+            cache.SetFloat(key, std::nanf(""));  // SQLite keeps a NaN as NULL
+            return;
+        } else if (type == kTypeString && valueType == SQLITE_TEXT) {
+            cache.SetString(key, row.ColumnText(2));
+            return;
+        }
+        LogError("Preferences: skipped key \"" + key + "\" in " + file_.string() + ": type '" + type +
+                 "' does not match its stored value");
+    }
+
+    Error PrepareWrites() {
+        Error error;
+        struct Want {
+            Statement* st;
+            const char* sql;
+        } wants[] = {
+            {&begin_, "BEGIN IMMEDIATE"},
+            {&commit_, "COMMIT"},
+            {&rollback_, "ROLLBACK"},
+            {&upsert_,
+             "INSERT INTO prefs(key, type, value) VALUES(?1, ?2, ?3) "
+             "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value"},
+            {&delete_, "DELETE FROM prefs WHERE key = ?1"},
+            {&deleteAll_, "DELETE FROM prefs"},
+        };
+        for (auto& w : wants) {
+            *w.st = db_->Prepare(w.sql, error);
+            // A read-only file without the table cannot prepare writes; every
+            // write then fails as read-only, which is what it is.
+            if (!error.ok() && !readOnly_) return error;
+        }
+        return {};
+    }
+
+    void Close() {
+        begin_ = {};
+        commit_ = {};
+        rollback_ = {};
+        upsert_ = {};
+        delete_ = {};
+        deleteAll_ = {};
+        db_.reset();
+    }
+
+    // [Writing] -------------------------------------------------------------
+
+    Error WritePending() {
+        if (!upsert_.valid()) return {SQLITE_READONLY, "the file is read-only"};
+        Error error = begin_.Run();
+        if (!error.ok()) return error;
+        if (pendingClearAll_) {
+            if (error = deleteAll_.Run(); !error.ok()) return error;
+        }
+        for (const auto& [key, value] : pending_) {
+            if (!value) {
+                delete_.BindText(1, key);
+                error = delete_.Run();
+            } else {
+                upsert_.BindText(1, key);
+                if (const int* i = std::get_if<int>(&*value)) {
+                    upsert_.BindText(2, kTypeInt);
+                    upsert_.BindInt(3, *i);
+                } else if (const float* f = std::get_if<float>(&*value)) {
+                    upsert_.BindText(2, kTypeFloat);
+                    upsert_.BindDouble(3, *f);
+                } else {
+                    upsert_.BindText(2, kTypeString);
+                    upsert_.BindText(3, std::get<std::string>(*value));
+                }
+                error = upsert_.Run();
+            }
+            if (!error.ok()) return error;
+        }
+        return commit_.Run();
+    }
+
+    // [Failures] ------------------------------------------------------------
+
+    void Report(Failure kind, const Error& error) {
+        if (!reported_.insert(kind).second) return;
+        std::string text;
+        switch (kind) {
+            case Failure::ReadOnly:
+                text = " cannot be written, the file or its folder is read-only";
+                break;
+            case Failure::DiskFull:
+                text = " cannot be written, the disk is full";
+                break;
+            case Failure::Io:
+                text = " cannot be written, the disk reported an I/O error";
+                break;
+            case Failure::Damaged:
+                text = " cannot be written, the file is damaged";
+                break;
+            case Failure::Other:
+                text = " cannot be written";
+                break;
+        }
+        LogError("Preferences: " + file_.string() + text + " (" + error.message +
+                 "); changes are kept in memory and written again with the next change");
+    }
+
+    fs::path file_;
+    // Statements are declared after the connection so they are finalized first.
+    std::unique_ptr<Connection> db_;
+    Statement begin_, commit_, rollback_, upsert_, delete_, deleteAll_;
+    bool readOnly_ = false;
+
+    // Changes not yet on disk: a key with a value to write, or nullopt to delete.
+    std::map<std::string, std::optional<PrefValue>> pending_;
+    bool pendingClearAll_ = false;
+    std::set<Failure> reported_;  // kinds logged since the last successful write
+};
+
+SqlitePreferences::SqlitePreferences(const fs::path& folder) : impl_(std::make_unique<Impl>(folder)) {}
+SqlitePreferences::~SqlitePreferences() = default;
+
+int SqlitePreferences::GetInt(const std::string& key, int def) const { return impl_->cache.GetInt(key, def); }
+float SqlitePreferences::GetFloat(const std::string& key, float def) const {
+    return impl_->cache.GetFloat(key, def);
+}
+std::string SqlitePreferences::GetString(const std::string& key, const std::string& def) const {
+    return impl_->cache.GetString(key, def);
+}
+bool SqlitePreferences::HasKey(const std::string& key) const { return impl_->cache.HasKey(key); }
+
+void SqlitePreferences::SetInt(const std::string& key, int value) {
+    impl_->cache.SetInt(key, value);
+    impl_->Change(key, value);
+}
+void SqlitePreferences::SetFloat(const std::string& key, float value) {
+    impl_->cache.SetFloat(key, value);
+    impl_->Change(key, value);
+}
+void SqlitePreferences::SetString(const std::string& key, const std::string& value) {
+    impl_->cache.SetString(key, value);
+    impl_->Change(key, value);
+}
+void SqlitePreferences::DeleteKey(const std::string& key) {
+    impl_->cache.DeleteKey(key);
+    impl_->Change(key, std::nullopt);
+}
+void SqlitePreferences::DeleteAll() {
+    impl_->cache.DeleteAll();
+    impl_->ClearAll();
+}
+void SqlitePreferences::Save() { impl_->Flush(); }
+
+const fs::path& SqlitePreferences::FilePath() const { return impl_->File(); }
+bool SqlitePreferences::IsPersisting() const { return impl_->Persisting(); }
+
+}  // namespace engine

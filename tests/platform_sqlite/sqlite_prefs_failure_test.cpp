@@ -1,0 +1,195 @@
+// The SQLite store when the process dies or the disk refuses writes. Each case
+// runs in a child process: one is killed, others give up root (so permissions
+// apply) or lower the file-size limit, which must not leak into other tests.
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "log_capture.h"
+#include "platform/sqlite_prefs.h"
+#include "temp_folder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using engine::SqlitePreferences;
+using testutil::ErrorsLogged;
+using testutil::TempFolder;
+
+// In a child: report the first broken expectation and leave with code 1.
+#define CHILD_CHECK(cond)                                                   \
+    do {                                                                    \
+        if (!(cond)) {                                                      \
+            std::fprintf(stderr, "child check failed: %s (line %d)\n%s", #cond, \
+                         __LINE__, testutil::AllErrors().c_str());          \
+            std::_Exit(1);                                                  \
+        }                                                                   \
+    } while (0)
+
+std::string StringValue(int i) { return "value " + std::to_string(i) + std::string(i % 50, '#'); }
+
+// ---------------------------------------------------------------------------
+// A killed game loses nothing that was written.
+
+struct CrashCase {
+    const char* name;
+    int writes;       // writes the child makes (two keys each)
+    int killAfter;    // acknowledged writes after which the child is killed
+};
+
+class KilledWriter : public ::testing::TestWithParam<CrashCase> {};
+
+TEST_P(KilledWriter, LosesNoWriteThatReturned) {
+    const CrashCase c = GetParam();
+    TempFolder dir;
+    int ack[2];
+    ASSERT_EQ(pipe(ack), 0);
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        close(ack[0]);
+        SqlitePreferences p(dir.path());
+        for (int i = 0; i < c.writes; ++i) {
+            p.SetInt("int_" + std::to_string(i), i * 7 - 1000);
+            p.SetString("str_" + std::to_string(i), StringValue(i));
+            if (write(ack[1], &i, sizeof i) != sizeof i) std::_Exit(2);
+        }
+        for (;;) pause();  // never closes the store: only SIGKILL ends it
+    }
+    close(ack[1]);
+    int acknowledged = 0, i = 0;
+    while (acknowledged < c.killAfter && read(ack[0], &i, sizeof i) == sizeof i) acknowledged = i + 1;
+    kill(pid, SIGKILL);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    close(ack[0]);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+    ASSERT_EQ(acknowledged, c.killAfter);
+
+    engine::Logger::ClearRecords();
+    SqlitePreferences p(dir.path());
+    for (int k = 0; k < acknowledged; ++k) {
+        ASSERT_EQ(p.GetInt("int_" + std::to_string(k), -1), k * 7 - 1000) << "write " << k;
+        ASSERT_EQ(p.GetString("str_" + std::to_string(k)), StringValue(k)) << "write " << k;
+    }
+    // Writes in flight at the kill are either whole or absent.
+    for (int k = acknowledged; k < c.writes; ++k) {
+        if (p.HasKey("int_" + std::to_string(k))) {
+            EXPECT_EQ(p.GetInt("int_" + std::to_string(k)), k * 7 - 1000);
+        }
+        if (p.HasKey("str_" + std::to_string(k))) {
+            EXPECT_EQ(p.GetString("str_" + std::to_string(k)), StringValue(k));
+        }
+    }
+    EXPECT_EQ(ErrorsLogged(), 0) << testutil::AllErrors();
+}
+
+INSTANTIATE_TEST_SUITE_P(Moments, KilledWriter,
+                         ::testing::Values(CrashCase{"after_all_writes", 200, 200},
+                                           CrashCase{"while_writing", 400, 150}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ---------------------------------------------------------------------------
+// Read-only file or folder: one error, the game goes on in memory.
+
+void GiveUpRoot() {
+    if (geteuid() != 0) return;
+    CHILD_CHECK(setgid(65534) == 0);
+    CHILD_CHECK(setuid(65534) == 0);
+}
+
+struct ReadOnlyCase {
+    const char* name;
+    bool existingFile;  // a saved file with "coins" = 77 is there already
+};
+
+class ReadOnlyStore : public ::testing::TestWithParam<ReadOnlyCase> {};
+
+TEST_P(ReadOnlyStore, LogsOnceAndKeepsWorkingInMemory) {
+    const ReadOnlyCase c = GetParam();
+    TempFolder dir;
+    if (c.existingFile) {
+        SqlitePreferences p(dir.path());
+        p.SetInt("coins", 77);
+    }
+    for (auto& e : fs::directory_iterator(dir.path())) fs::permissions(e.path(), fs::perms(0444));
+    fs::permissions(dir.path(), fs::perms(0555));
+    const std::string before = c.existingFile ? testutil::ReadBytes(dir.path() / "prefs.db") : "";
+
+    EXPECT_EXIT(
+        {
+            GiveUpRoot();
+            engine::Logger::ClearRecords();
+            SqlitePreferences p(dir.path());
+            CHILD_CHECK(ErrorsLogged() == 1);
+            if (c.existingFile) CHILD_CHECK(p.GetInt("coins") == 77);
+            for (int i = 0; i < 100; ++i) {
+                p.SetInt("coins", i);
+                p.SetString("name", "n" + std::to_string(i));
+                p.Save();
+            }
+            CHILD_CHECK(p.GetInt("coins") == 99);
+            CHILD_CHECK(p.GetString("name") == "n99");
+            p.DeleteKey("name");
+            CHILD_CHECK(!p.HasKey("name"));
+            CHILD_CHECK(!p.IsPersisting());
+            CHILD_CHECK(ErrorsLogged() == 1);
+            CHILD_CHECK(engine::Logger::Contains(engine::LogLevel::Error, (dir.path() / "prefs.db").string()));
+            std::_Exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
+    if (c.existingFile) {
+        EXPECT_EQ(testutil::ReadBytes(dir.path() / "prefs.db"), before);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Places, ReadOnlyStore,
+                         ::testing::Values(ReadOnlyCase{"folder_without_file", false},
+                                           ReadOnlyCase{"existing_file", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ---------------------------------------------------------------------------
+// A disk that fills up: one error, values kept, and written once space is back.
+
+TEST(FullDisk, LogsOnceKeepsValuesAndWritesThemWhenSpaceReturns) {
+    TempFolder dir;
+    EXPECT_EXIT(
+        {
+            std::signal(SIGXFSZ, SIG_IGN);  // a write past the limit fails instead of killing
+            engine::Logger::ClearRecords();
+            const std::string big(2000, 'x');
+            {
+                SqlitePreferences p(dir.path());
+                p.SetInt("before", 1);
+                rlimit limit{};
+                getrlimit(RLIMIT_FSIZE, &limit);
+                rlimit tight = limit;
+                tight.rlim_cur = 64 * 1024;
+                CHILD_CHECK(setrlimit(RLIMIT_FSIZE, &tight) == 0);
+                for (int i = 0; i < 200; ++i) p.SetString("big_" + std::to_string(i), big);
+                CHILD_CHECK(!p.IsPersisting());
+                CHILD_CHECK(ErrorsLogged() == 1);
+                CHILD_CHECK(p.GetString("big_199") == big);
+
+                CHILD_CHECK(setrlimit(RLIMIT_FSIZE, &limit) == 0);
+                p.SetInt("after", 2);
+                CHILD_CHECK(p.IsPersisting());
+                CHILD_CHECK(ErrorsLogged() == 1);
+            }
+            SqlitePreferences reopened(dir.path());
+            CHILD_CHECK(reopened.GetInt("before") == 1);
+            CHILD_CHECK(reopened.GetInt("after") == 2);
+            for (int i = 0; i < 200; ++i) CHILD_CHECK(reopened.GetString("big_" + std::to_string(i)) == big);
+            std::_Exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+}  // namespace
