@@ -1,0 +1,38 @@
+#include "cutting/mesh_piece.h"
+
+namespace cutting {
+
+using engine::Vector3;
+
+void MeshPiece::Clear() {
+    vertices.clear();
+    normals.clear();
+    uvs.clear();
+    subIndices[0].clear();
+    subIndices[1].clear();
+}
+
+engine::Bounds MeshPiece::ComputeBounds() const {
+    engine::Bounds b;
+    if (vertices.empty()) return b;
+    Vector3 lo = vertices[0], hi = vertices[0];
+    for (const Vector3& v : vertices) {
+        lo = Vector3::Min(lo, v);
+        hi = Vector3::Max(hi, v);
+    }
+    b.SetMinMax(lo, hi);
+    return b;
+}
+
+std::shared_ptr<engine::Mesh> MeshPiece::ToMesh(std::string name) const {
+    auto mesh = std::make_shared<engine::Mesh>(std::move(name));
+    mesh->SetVertices(vertices.ToVector());
+    mesh->SetSubMeshCount(2);
+    mesh->SetTriangles(subIndices[0].ToVector(), 0);
+    mesh->SetTriangles(subIndices[1].ToVector(), 1);
+    mesh->SetNormals(normals.ToVector());
+    mesh->SetUVs(uvs.ToVector());
+    return mesh;
+}
+
+}  // namespace cutting
