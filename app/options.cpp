@@ -1,0 +1,110 @@
+#include "app/options.h"
+
+#include <charconv>
+#include <sstream>
+
+namespace app {
+namespace {
+
+template <class T>
+bool ParseNumber(const std::string& text, T& out) {
+    const char* first = text.data();
+    const char* last = first + text.size();
+    auto [ptr, ec] = std::from_chars(first, last, out);
+    return ec == std::errc() && ptr == last;
+}
+
+}  // namespace
+
+std::string HelpText() {
+    return R"(Usage: jewelry [options]
+
+Plays the game in a window. With --headless it runs without a window at a fixed
+frame time, for scripts, tests and benchmarks.
+
+Options:
+  --headless            run without a window at a fixed frame time
+  --data-dir DIR        keep every file of the game's state in DIR
+                        (default: the platform's user data folder)
+  --settings FILE       settings file (default: settings.json in the data folder)
+  --script FILE         play a pointer script (see README: "Pointer scripts")
+  --frames N            stop after N frames
+  --seconds S           stop after S simulated seconds
+  --seed N              seed the random source
+  --screen NAME         start on the screen NAME instead of the first screen
+  --screenshot FILE     write the last frame of the run to FILE (PNG)
+  --autoplay N          play N whole orders by bot (headless or windowed)
+  --size WxH            window or frame size in pixels (default 720x1280)
+  --frame-time S        seconds per frame in headless mode (default 1/60)
+  --from-notification   start as if opened from a notification
+  --help                show this text
+)";
+}
+
+ParseResult ParseOptions(const std::vector<std::string>& args) {
+    ParseResult result;
+    Options& o = result.options;
+    auto fail = [&](const std::string& message) {
+        result.error = message;
+        return result;
+    };
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size()) return false;
+            out = args[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--help" || a == "-h") {
+            o.help = true;
+        } else if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--from-notification") {
+            o.openedFromNotification = true;
+        } else if (a == "--data-dir") {
+            if (!value(o.dataDir)) return fail("--data-dir needs a folder");
+        } else if (a == "--settings") {
+            if (!value(o.settingsFile)) return fail("--settings needs a file");
+        } else if (a == "--script") {
+            if (!value(o.scriptFile)) return fail("--script needs a file");
+        } else if (a == "--screen") {
+            if (!value(o.screen)) return fail("--screen needs a name");
+        } else if (a == "--screenshot") {
+            if (!value(o.screenshotFile)) return fail("--screenshot needs a file");
+        } else if (a == "--frames") {
+            int n = 0;
+            if (!value(v) || !ParseNumber(v, n) || n < 0) return fail("--frames needs a whole number >= 0");
+            o.frames = n;
+        } else if (a == "--seconds") {
+            double s = 0;
+            if (!value(v) || !ParseNumber(v, s) || s < 0) return fail("--seconds needs a number >= 0");
+            o.seconds = s;
+        } else if (a == "--seed") {
+            std::uint32_t s = 0;
+            if (!value(v) || !ParseNumber(v, s)) return fail("--seed needs a whole number");
+            o.seed = s;
+        } else if (a == "--autoplay") {
+            int n = 0;
+            if (!value(v) || !ParseNumber(v, n) || n < 1) return fail("--autoplay needs a whole number >= 1");
+            o.autoplayOrders = n;
+        } else if (a == "--frame-time") {
+            double s = 0;
+            if (!value(v) || !ParseNumber(v, s) || s <= 0 || s > 1) return fail("--frame-time needs seconds in (0, 1]");
+            o.frameTime = s;
+        } else if (a == "--size") {
+            auto x = value(v) ? v.find('x') : std::string::npos;
+            int w = 0, h = 0;
+            if (x == std::string::npos || !ParseNumber(v.substr(0, x), w) || !ParseNumber(v.substr(x + 1), h) ||
+                w < 64 || h < 64 || w > 8192 || h > 8192)
+                return fail("--size needs WxH, for example 720x1280");
+            o.width = w;
+            o.height = h;
+        } else {
+            return fail("unknown option " + a + " (see --help)");
+        }
+    }
+    return result;
+}
+
+}  // namespace app

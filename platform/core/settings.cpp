@@ -1,0 +1,114 @@
+#include "platform/settings.h"
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "platform/log.h"
+
+namespace engine {
+namespace {
+
+std::vector<SettingDef>& Definitions() {
+    static std::vector<SettingDef> defs;
+    return defs;
+}
+
+const SettingDef* FindDef(const std::string& key) {
+    for (const auto& d : Definitions())
+        if (d.key == key) return &d;
+    return nullptr;
+}
+
+}  // namespace
+
+std::map<std::string, std::string>& Settings::Values() {
+    static std::map<std::string, std::string> values;
+    return values;
+}
+
+void Settings::Declare(SettingDef def) {
+    for (auto& d : Definitions()) {
+        if (d.key == def.key) {
+            d = std::move(def);
+            return;
+        }
+    }
+    Definitions().push_back(std::move(def));
+}
+
+const std::vector<SettingDef>& Settings::Known() { return Definitions(); }
+
+void Settings::LoadFile(const std::filesystem::path& file) {
+    std::error_code ec;
+    if (!std::filesystem::exists(file, ec)) return;
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        LogError("Settings file " + file.string() + " cannot be read; using defaults");
+        return;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    LoadJson(text.str(), file.string());
+}
+
+void Settings::LoadJson(const std::string& text, const std::string& sourceName) {
+    nlohmann::json doc = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
+    if (doc.is_discarded() || !doc.is_object()) {
+        LogError("Settings file " + sourceName + " is not a JSON object; using defaults");
+        return;
+    }
+    for (const auto& [key, value] : doc.items()) {
+        const SettingDef* def = FindDef(key);
+        if (!def) LogWarning("Settings file " + sourceName + ": unknown key \"" + key + "\"");
+        std::string asText;
+        if (value.is_string()) {
+            asText = value.get<std::string>();
+        } else if (value.is_boolean()) {
+            asText = value.get<bool>() ? "true" : "false";
+        } else if (value.is_number_integer()) {
+            asText = std::to_string(value.get<long long>());
+        } else if (value.is_number()) {
+            asText = value.dump();
+        } else {
+            // The value itself is never logged: it may be a secret.
+            LogError("Settings file " + sourceName + ": key \"" + key +
+                     "\" must be a string, number or bool; using its default");
+            continue;
+        }
+        Values()[key] = asText;
+    }
+}
+
+std::string Settings::GetString(const std::string& key) {
+    auto it = Values().find(key);
+    if (it != Values().end()) return it->second;
+    const SettingDef* def = FindDef(key);
+    return def ? def->defaultValue : std::string();
+}
+
+int Settings::GetInt(const std::string& key, int fallback) {
+    std::string text = GetString(key);
+    try {
+        std::size_t used = 0;
+        int v = std::stoi(text, &used);
+        if (used == text.size()) return v;
+    } catch (...) {
+    }
+    if (!text.empty()) LogError("Setting \"" + key + "\" is not a whole number; using " + std::to_string(fallback));
+    return fallback;
+}
+
+bool Settings::GetBool(const std::string& key, bool fallback) {
+    std::string text = GetString(key);
+    if (text == "true" || text == "1") return true;
+    if (text == "false" || text == "0") return false;
+    if (!text.empty()) LogError("Setting \"" + key + "\" is not true or false; using the default");
+    return fallback;
+}
+
+void Settings::Set(const std::string& key, const std::string& value) { Values()[key] = value; }
+
+void Settings::ResetToDefaults() { Values().clear(); }
+
+}  // namespace engine

@@ -1,0 +1,44 @@
+// Settings read at start from one JSON object (the settings file): service
+// addresses, SDK keys, plugin class paths, mail account. Code asks for a key
+// and gets the file's value or the default the caller registered. Keys marked
+// secret never reach the log.
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+struct SettingDef {
+    std::string key;
+    std::string defaultValue;
+    bool secret = false;
+    std::string description;
+};
+
+class Settings {
+public:
+    // Every known key with its default. Features declare their keys once,
+    // before the file is loaded (see settings_catalog.cpp).
+    static void Declare(SettingDef def);
+    static const std::vector<SettingDef>& Known();
+
+    // Reads the file. A missing file keeps the defaults silently; a malformed
+    // file logs an error naming it and keeps the defaults; an unknown key is a
+    // warning; a value that is not a string, number or bool is an error.
+    static void LoadFile(const std::filesystem::path& file);
+    static void LoadJson(const std::string& text, const std::string& sourceName);
+
+    static std::string GetString(const std::string& key);
+    static int GetInt(const std::string& key, int fallback = 0);
+    static bool GetBool(const std::string& key, bool fallback = false);
+    static void Set(const std::string& key, const std::string& value);  // tests and options
+    static void ResetToDefaults();
+
+private:
+    static std::map<std::string, std::string>& Values();
+};
+
+}  // namespace engine

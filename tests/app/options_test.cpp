@@ -1,0 +1,51 @@
+#include "app/options.h"
+
+#include <gtest/gtest.h>
+
+namespace app {
+namespace {
+
+TEST(Options, ParsesEveryOption) {
+    auto r = ParseOptions({"--headless", "--data-dir", "/tmp/d", "--settings", "s.json", "--script", "a.txt",
+                           "--frames", "120", "--seconds", "2.5", "--seed", "7", "--screen", "Showcase",
+                           "--screenshot", "o.png", "--autoplay", "3", "--size", "360x640", "--frame-time",
+                           "0.02", "--from-notification"});
+    ASSERT_EQ(r.error, "");
+    const Options& o = r.options;
+    EXPECT_TRUE(o.headless);
+    EXPECT_EQ(o.dataDir, "/tmp/d");
+    EXPECT_EQ(o.settingsFile, "s.json");
+    EXPECT_EQ(o.scriptFile, "a.txt");
+    EXPECT_EQ(o.frames, 120);
+    EXPECT_DOUBLE_EQ(*o.seconds, 2.5);
+    EXPECT_EQ(o.seed, 7u);
+    EXPECT_EQ(o.screen, "Showcase");
+    EXPECT_EQ(o.screenshotFile, "o.png");
+    EXPECT_EQ(o.autoplayOrders, 3);
+    EXPECT_EQ(o.width, 360);
+    EXPECT_EQ(o.height, 640);
+    EXPECT_DOUBLE_EQ(o.frameTime, 0.02);
+    EXPECT_TRUE(o.openedFromNotification);
+}
+
+TEST(Options, RejectsBadValues) {
+    const std::vector<std::vector<std::string>> bad = {
+        {"--frames"},          {"--frames", "-1"},     {"--frames", "12x"}, {"--seconds", "abc"},
+        {"--seed", "-3"},      {"--autoplay", "0"},    {"--size", "720"},   {"--size", "10x10"},
+        {"--frame-time", "0"}, {"--what"},             {"--data-dir"},
+    };
+    for (const auto& args : bad) {
+        auto r = ParseOptions(args);
+        EXPECT_NE(r.error, "") << args[0] << (args.size() > 1 ? " " + args[1] : "");
+    }
+}
+
+TEST(Options, HelpListsEveryOption) {
+    std::string help = HelpText();
+    for (const char* o : {"--headless", "--data-dir", "--settings", "--script", "--frames", "--seconds", "--seed",
+                          "--screen", "--screenshot", "--autoplay", "--size", "--frame-time", "--help"})
+        EXPECT_NE(help.find(o), std::string::npos) << o;
+}
+
+}  // namespace
+}  // namespace app
