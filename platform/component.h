@@ -150,6 +150,7 @@ public:
 private:
     friend class Engine;
     friend class GameObject;
+    friend class Transform;
 
     GameObject* gameObject_ = nullptr;
     bool enabled_ = true;

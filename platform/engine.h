@@ -61,6 +61,7 @@ namespace detail {
 struct RoutineTask;
 struct DelayedCall;
 struct PendingDestroy;
+struct EngineAccess;
 }  // namespace detail
 
 class Engine {
@@ -217,6 +218,7 @@ public:
 private:
     // Implementation details live in platform/core/*.cpp.
     friend class BuildScope;
+    friend struct detail::EngineAccess;
     friend class Component;
     friend class GameObject;
     friend class Transform;

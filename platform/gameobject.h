@@ -123,7 +123,6 @@ void GameObject::CollectInChildren(bool includeInactive, Out& out, bool firstOnl
                 if (firstOnly) return;
             }
     for (const auto& child : children_) {
-        if (child->destroying_) continue;
         child->CollectInChildren<T>(includeInactive, out, firstOnly);
         if (firstOnly && !out.empty()) return;
     }
