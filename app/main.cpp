@@ -1,0 +1,95 @@
+// The `jewelry` binary: parses the command line, prepares the data folder,
+// the log, the settings and the saved progress, registers the screens, and
+// runs the game in a window or headless.
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <sstream>
+
+#include "app/data_folder.h"
+#include "app/headless_runner.h"
+#include "app/options.h"
+#include "app/pointer_script.h"
+#include "content/screens.h"
+#include "platform/engine.h"
+#include "platform/settings.h"
+#include "platform/sqlite_prefs.h"
+
+namespace {
+
+bool ReadFile(const std::string& path, std::string& out) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream text;
+    text << in.rdbuf();
+    out = text.str();
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    app::ParseResult parsed = app::ParseOptions(args);
+    if (!parsed.error.empty()) {
+        std::fprintf(stderr, "jewelry: %s\n", parsed.error.c_str());
+        return 2;
+    }
+    const app::Options& options = parsed.options;
+    if (options.help) {
+        std::fputs(app::HelpText().c_str(), stdout);
+        return 0;
+    }
+
+    std::string error;
+    std::filesystem::path dataDir = app::ResolveDataFolder(options.dataDir, error);
+    if (dataDir.empty()) {
+        std::fprintf(stderr, "jewelry: %s\n", error.c_str());
+        return 1;
+    }
+    app::AttachLogSinks(dataDir / "game.log");
+    engine::Log("Data folder: " + dataDir.string());
+
+    engine::Settings::LoadFile(options.settingsFile.empty() ? dataDir / "settings.json"
+                                                            : std::filesystem::path(options.settingsFile));
+    engine::SetPrefs(std::make_unique<engine::SqlitePreferences>(dataDir));
+    if (options.seed) engine::Random::Shared().Seed(*options.seed);
+
+    app::PointerScript script;
+    if (!options.scriptFile.empty()) {
+        std::string text;
+        if (!ReadFile(options.scriptFile, text)) {
+            std::fprintf(stderr, "jewelry: cannot read script %s\n", options.scriptFile.c_str());
+            return 2;
+        }
+        script = app::ParsePointerScript(text);
+        if (!script.error.empty()) {
+            std::fprintf(stderr, "jewelry: %s: %s\n", options.scriptFile.c_str(), script.error.c_str());
+            return 2;
+        }
+    }
+
+    engine::Engine engine;
+    engine.screen().width = options.width;
+    engine.screen().height = options.height;
+    content::RegisterScreens(engine);
+    std::string first = options.screen.empty() ? content::FirstScreen() : options.screen;
+    if (!engine.HasScreen(first)) {
+        std::fprintf(stderr, "jewelry: no screen named \"%s\"\n", first.c_str());
+        return 2;
+    }
+    engine.LoadScreen(first);
+
+    if (!options.headless) {
+        std::fprintf(stderr, "jewelry: this build has no window yet; use --headless\n");
+        return 1;
+    }
+    app::HeadlessBounds bounds{options.frames, options.seconds, options.frameTime};
+    app::RunSummary summary = app::RunHeadless(engine, bounds, std::move(script));
+    std::printf("headless run: %d frames, %.2f s simulated, screen %s, %d errors, %d warnings%s\n",
+                summary.frames, summary.simulatedSeconds, engine.activeScreen().c_str(),
+                engine::Logger::Count(engine::LogLevel::Error, ""), engine::Logger::Count(engine::LogLevel::Warning, ""),
+                summary.quit ? ", quit by the game" : "");
+    return 0;
+}
