@@ -1,0 +1,50 @@
+// The renderer backend seen by the runner: draws one frame of an engine's
+// scene (every enabled camera in depth order, then the 2D overlay) into the
+// current drawing surface and reads the result back. The scene never calls
+// it; the runner does, once per frame, through Engine::SetRenderHook.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/draw_list.h"
+#include "platform/math.h"
+
+namespace engine {
+
+class Engine;
+
+// Pixels read back from the drawing surface: rows bottom to top.
+struct FrameImage {
+    int width = 0, height = 0;
+    std::vector<Color32> pixels;  // width * height, row 0 at the bottom
+    Color32 At(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
+    bool empty() const { return pixels.empty(); }
+};
+
+struct RenderStats {
+    int cameras = 0;
+    int drawCalls = 0;
+    int triangles = 0;
+    int overlayQuads = 0;
+};
+
+class SceneRenderer {
+public:
+    virtual ~SceneRenderer() = default;
+    // Draws the scene of `engine` at the size of engine.screen(): the cameras
+    // by increasing depth (each raising its post-render event), then
+    // `overlay` (screen pixels) on top when given.
+    virtual void Render(Engine& engine, const DrawList* overlay) = 0;
+    // The pixels of the last frame drawn (call before presenting it).
+    virtual FrameImage ReadPixels() = 0;
+    // Writes the last frame as a PNG; false (and a logged error) on failure.
+    virtual bool SavePng(const std::string& path) = 0;
+    virtual const RenderStats& stats() const = 0;
+};
+
+// Writes an image as a PNG (top row first in the file); false on failure.
+bool WritePng(const FrameImage& image, const std::string& path);
+
+}  // namespace engine
