@@ -14,7 +14,7 @@ namespace engine {
 using PrefValue = std::variant<int, float, std::string>;
 
 class MemoryPreferences : public IPreferences {
-public:
+  public:
     int GetInt(const std::string& key, int def = 0) const override;
     float GetFloat(const std::string& key, float def = 0.0f) const override;
     std::string GetString(const std::string& key, const std::string& def = "") const override;
@@ -32,7 +32,7 @@ public:
     const std::map<std::string, PrefValue>& Values() const { return values_; }
     void Set(const std::string& key, PrefValue value);
 
-private:
+  private:
     std::map<std::string, PrefValue> values_;
 };
 

@@ -23,7 +23,7 @@
 namespace engine {
 
 class SqlitePreferences : public IPreferences {
-public:
+  public:
     static constexpr const char* kFileName = "prefs.db";
 
     // Opens (or creates) `folder`/prefs.db; creates the folder when missing.
@@ -49,7 +49,7 @@ public:
     // Whether the file is open for writing and nothing is waiting to be written.
     bool IsPersisting() const;
 
-private:
+  private:
     class Impl;
     std::unique_ptr<Impl> impl_;
 };

@@ -48,7 +48,9 @@ std::optional<int> ListEncoding::ParseInt(std::string_view text) {
 
 std::string ListEncoding::JoinSpaceList(std::span<const int> values) { return Join(values, ' '); }
 
-std::optional<std::vector<int>> ListEncoding::ParseSpaceList(std::string_view text) { return Split(text, ' '); }
+std::optional<std::vector<int>> ListEncoding::ParseSpaceList(std::string_view text) {
+    return Split(text, ' ');
+}
 
 std::string ListEncoding::JoinCommaList(std::span<const int> values) { return Join(values, ','); }
 

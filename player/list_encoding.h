@@ -12,7 +12,7 @@
 #include <vector>
 
 class ListEncoding {
-public:
+  public:
     // A decimal 32-bit int: optional white space around it, an optional sign,
     // then digits. Anything else, or a value out of range, gives nullopt.
     static std::optional<int> ParseInt(std::string_view text);

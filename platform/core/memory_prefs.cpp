@@ -16,9 +16,7 @@ T Read(const std::map<std::string, PrefValue>& values, const std::string& key, c
 
 int MemoryPreferences::GetInt(const std::string& key, int def) const { return Read(values_, key, def); }
 
-float MemoryPreferences::GetFloat(const std::string& key, float def) const {
-    return Read(values_, key, def);
-}
+float MemoryPreferences::GetFloat(const std::string& key, float def) const { return Read(values_, key, def); }
 
 std::string MemoryPreferences::GetString(const std::string& key, const std::string& def) const {
     return Read(values_, key, def);

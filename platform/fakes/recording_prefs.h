@@ -10,9 +10,9 @@
 namespace engine {
 
 class RecordingPreferences : public MemoryPreferences {
-public:
-    int writes = 0;  // SetInt/SetFloat/SetString/DeleteKey/DeleteAll calls
-    int saves = 0;   // Save calls
+  public:
+    int writes = 0;           // SetInt/SetFloat/SetString/DeleteKey/DeleteAll calls
+    int saves = 0;            // Save calls
     bool loseWrites = false;  // when set, writes are counted but not kept
 
     void SetInt(const std::string& key, int value) override {

@@ -20,7 +20,6 @@ struct SetAsideResult {
 // appended when that name is taken) and its "-wal" and "-shm" companions to the
 // same name plus their suffix, so the set can still be opened by a tool.
 // Nothing is ever deleted; when the main file cannot be renamed, nothing moves.
-SetAsideResult SetAsideDamaged(const std::filesystem::path& file,
-                               std::chrono::system_clock::time_point now);
+SetAsideResult SetAsideDamaged(const std::filesystem::path& file, std::chrono::system_clock::time_point now);
 
 }  // namespace engine::sqlite

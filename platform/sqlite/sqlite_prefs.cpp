@@ -40,12 +40,17 @@ Failure Classify(int code) {
         case SQLITE_READONLY:
         case SQLITE_PERM:
         case SQLITE_CANTOPEN:
-        case SQLITE_AUTH: return Failure::ReadOnly;
-        case SQLITE_FULL: return Failure::DiskFull;
-        case SQLITE_IOERR: return Failure::Io;
+        case SQLITE_AUTH:
+            return Failure::ReadOnly;
+        case SQLITE_FULL:
+            return Failure::DiskFull;
+        case SQLITE_IOERR:
+            return Failure::Io;
         case SQLITE_CORRUPT:
-        case SQLITE_NOTADB: return Failure::Damaged;
-        default: return Failure::Other;
+        case SQLITE_NOTADB:
+            return Failure::Damaged;
+        default:
+            return Failure::Other;
     }
 }
 
@@ -56,7 +61,7 @@ const char* kTypeString = "string";
 }  // namespace
 
 class SqlitePreferences::Impl {
-public:
+  public:
     explicit Impl(const fs::path& folder) : file_(folder / kFileName) { Open(folder); }
 
     MemoryPreferences cache;  // every value of the store; reads come from here
@@ -88,7 +93,7 @@ public:
         reported_.clear();
     }
 
-private:
+  private:
     // [Opening] -------------------------------------------------------------
 
     void Open(const fs::path& folder) {
@@ -117,8 +122,8 @@ private:
         Close();
         cache.DeleteAll();
         auto moved = sqlite::SetAsideDamaged(file_, std::chrono::system_clock::now());
-        std::string what = "Preferences: " + file_.string() + " is damaged or not a database (" +
-                           damage.message + ")";
+        std::string what =
+            "Preferences: " + file_.string() + " is damaged or not a database (" + damage.message + ")";
         if (!moved.ok) {
             LogError(what + "; it could not be moved aside (" + moved.error +
                      ") and is left untouched; starting with default values kept in memory only");

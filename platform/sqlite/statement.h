@@ -19,7 +19,7 @@ struct Error {
 };
 
 class Statement {
-public:
+  public:
     Statement() = default;
     Statement(sqlite3* db, sqlite3_stmt* stmt) : db_(db), stmt_(stmt) {}
     ~Statement();
@@ -42,13 +42,13 @@ public:
     double ColumnDouble(int column) const { return sqlite3_column_double(stmt_, column); }
     std::string ColumnText(int column) const;
 
-private:
+  private:
     sqlite3* db_ = nullptr;
     sqlite3_stmt* stmt_ = nullptr;
 };
 
 class Connection {
-public:
+  public:
     // Opens for reading and writing, creating the file when missing.
     static std::unique_ptr<Connection> Open(const std::filesystem::path& file, Error& error);
     // Opens for reading only, as a file that nobody changes while it is open:
@@ -67,7 +67,7 @@ public:
     // used before a damaged set of files is moved aside untouched.
     void PreserveFilesOnClose();
 
-private:
+  private:
     explicit Connection(sqlite3* db) : db_(db) {}
     static std::unique_ptr<Connection> Connect(const std::string& name, int flags, Error& error);
     sqlite3* db_;

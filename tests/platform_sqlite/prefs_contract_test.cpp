@@ -27,7 +27,7 @@ struct SqliteStore {
 
 template <class Factory>
 class PrefsContract : public ::testing::Test {
-protected:
+  protected:
     Factory factory;
     std::unique_ptr<IPreferences> store = factory.Make();
 };

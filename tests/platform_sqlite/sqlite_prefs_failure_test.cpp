@@ -2,15 +2,14 @@
 // runs in a child process: one is killed, others give up root (so permissions
 // apply) or lower the file-size limit, which must not leak into other tests.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include "log_capture.h"
 #include "platform/sqlite_prefs.h"
@@ -24,13 +23,13 @@ using testutil::ErrorsLogged;
 using testutil::TempFolder;
 
 // In a child: report the first broken expectation and leave with code 1.
-#define CHILD_CHECK(cond)                                                   \
-    do {                                                                    \
-        if (!(cond)) {                                                      \
-            std::fprintf(stderr, "child check failed: %s (line %d)\n%s", #cond, \
-                         __LINE__, testutil::AllErrors().c_str());          \
-            std::_Exit(1);                                                  \
-        }                                                                   \
+#define CHILD_CHECK(cond)                                                                 \
+    do {                                                                                  \
+        if (!(cond)) {                                                                    \
+            std::fprintf(stderr, "child check failed: %s (line %d)\n%s", #cond, __LINE__, \
+                         testutil::AllErrors().c_str());                                  \
+            std::_Exit(1);                                                                \
+        }                                                                                 \
     } while (0)
 
 std::string StringValue(int i) { return "value " + std::to_string(i) + std::string(i % 50, '#'); }
@@ -40,8 +39,8 @@ std::string StringValue(int i) { return "value " + std::to_string(i) + std::stri
 
 struct CrashCase {
     const char* name;
-    int writes;       // writes the child makes (two keys each)
-    int killAfter;    // acknowledged writes after which the child is killed
+    int writes;     // writes the child makes (two keys each)
+    int killAfter;  // acknowledged writes after which the child is killed
 };
 
 class KilledWriter : public ::testing::TestWithParam<CrashCase> {};
@@ -141,7 +140,8 @@ TEST_P(ReadOnlyStore, LogsOnceAndKeepsWorkingInMemory) {
             CHILD_CHECK(!p.HasKey("name"));
             CHILD_CHECK(!p.IsPersisting());
             CHILD_CHECK(ErrorsLogged() == 1);
-            CHILD_CHECK(engine::Logger::Contains(engine::LogLevel::Error, (dir.path() / "prefs.db").string()));
+            CHILD_CHECK(
+                engine::Logger::Contains(engine::LogLevel::Error, (dir.path() / "prefs.db").string()));
             std::_Exit(0);
         },
         ::testing::ExitedWithCode(0), "");

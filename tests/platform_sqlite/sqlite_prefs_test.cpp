@@ -1,5 +1,7 @@
 // The SQLite store on a real file: persistence, the file's layout, damaged
 // files and rows with mismatched types.
+#include "platform/sqlite_prefs.h"
+
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -7,7 +9,6 @@
 #include <vector>
 
 #include "log_capture.h"
-#include "platform/sqlite_prefs.h"
 #include "temp_folder.h"
 
 namespace {
@@ -18,7 +19,7 @@ using testutil::ErrorsLogged;
 using testutil::TempFolder;
 
 class SqlitePrefs : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { engine::Logger::ClearRecords(); }
     fs::path DbFile() const { return dir.path() / "prefs.db"; }
 
@@ -116,7 +117,10 @@ TEST_F(SqlitePrefs, MissingFolderIsCreated) {
 }
 
 TEST_F(SqlitePrefs, RowsWhoseTypeDoesNotMatchTheirValueAreSkippedWithAnError) {
-    { SqlitePreferences p(dir.path()); p.SetInt("good_int", 3); }
+    {
+        SqlitePreferences p(dir.path());
+        p.SetInt("good_int", 3);
+    }
     RawExec(
         "INSERT INTO prefs VALUES('bad_type', 'garbage', 1);"
         "INSERT INTO prefs VALUES('int_holding_text', 'int', 'seven');"
@@ -132,8 +136,8 @@ TEST_F(SqlitePrefs, RowsWhoseTypeDoesNotMatchTheirValueAreSkippedWithAnError) {
     EXPECT_EQ(p.GetFloat("good_float"), 2.5f);
     EXPECT_EQ(p.GetString("good_string"), "ok");
     EXPECT_EQ(ErrorsLogged(), 6) << testutil::AllErrors();
-    for (const char* key :
-         {"bad_type", "int_holding_text", "int_holding_real", "int_too_wide", "string_holding_int", "no_type"}) {
+    for (const char* key : {"bad_type", "int_holding_text", "int_holding_real", "int_too_wide",
+                            "string_holding_int", "no_type"}) {
         EXPECT_FALSE(p.HasKey(key)) << key;
         EXPECT_TRUE(engine::Logger::Contains(engine::LogLevel::Error, std::string("\"") + key + "\"")) << key;
     }
@@ -195,7 +199,8 @@ TEST_P(DamagedFile, IsSetAsideAndTheStoreStartsEmptyWithOneError) {
     const std::string aside = kept[0];
     EXPECT_EQ(testutil::ReadBytes(aside), damaged);
     EXPECT_EQ(testutil::ReadBytes(aside + "-wal"), "stale log");
-    for (const auto& name : kept) EXPECT_TRUE(name == aside || name == aside + "-wal" || name == aside + "-shm") << name;
+    for (const auto& name : kept)
+        EXPECT_TRUE(name == aside || name == aside + "-wal" || name == aside + "-shm") << name;
     EXPECT_TRUE(engine::Logger::Contains(engine::LogLevel::Error, aside));
 
     // The new file works and the next start is quiet.

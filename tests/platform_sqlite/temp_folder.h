@@ -2,18 +2,18 @@
 // when the test ends (permissions are restored first so removal cannot fail).
 #pragma once
 
+#include <stdlib.h>
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <system_error>
 
-#include <stdlib.h>
-
 namespace testutil {
 
 class TempFolder {
-public:
+  public:
     TempFolder() {
         std::string pattern = (std::filesystem::temp_directory_path() / "prefs-test-XXXXXX").string();
         path_ = mkdtemp(pattern.data());
@@ -34,7 +34,7 @@ public:
 
     const std::filesystem::path& path() const { return path_; }
 
-private:
+  private:
     std::filesystem::path path_;
 };
 

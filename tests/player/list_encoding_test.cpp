@@ -15,14 +15,27 @@ TEST(ListEncoding, ParseIntAcceptsWhatADecimalIntLooksLike) {
         const char* text;
         std::optional<int> value;
     } rows[] = {
-        {"0", 0},           {"42", 42},         {"-7", -7},       {"+7", 7},
-        {" 12\t", 12},      {"007", 7},         {"2147483647", INT_MAX},
-        {"-2147483648", INT_MIN},               {"2147483648", std::nullopt},
-        {"", std::nullopt}, {" ", std::nullopt}, {"-", std::nullopt}, {"+-1", std::nullopt},
-        {"1.5", std::nullopt}, {"1,2", std::nullopt}, {"0x10", std::nullopt}, {"12a", std::nullopt},
+        {"0", 0},
+        {"42", 42},
+        {"-7", -7},
+        {"+7", 7},
+        {" 12\t", 12},
+        {"007", 7},
+        {"2147483647", INT_MAX},
+        {"-2147483648", INT_MIN},
+        {"2147483648", std::nullopt},
+        {"", std::nullopt},
+        {" ", std::nullopt},
+        {"-", std::nullopt},
+        {"+-1", std::nullopt},
+        {"1.5", std::nullopt},
+        {"1,2", std::nullopt},
+        {"0x10", std::nullopt},
+        {"12a", std::nullopt},
         {"1 2", std::nullopt},
     };
-    for (const auto& row : rows) EXPECT_EQ(ListEncoding::ParseInt(row.text), row.value) << '"' << row.text << '"';
+    for (const auto& row : rows)
+        EXPECT_EQ(ListEncoding::ParseInt(row.text), row.value) << '"' << row.text << '"';
 }
 
 TEST(ListEncoding, SpaceListJoinsWithSingleSpacesAndReadsBack) {
