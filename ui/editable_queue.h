@@ -11,7 +11,7 @@ namespace BaseModule {
 
 template <class T>
 class EditableQueue {
-public:
+  public:
     int Count() const { return static_cast<int>(_items.size()); }
     bool IsEmpty() const { return _items.empty(); }
 
@@ -50,10 +50,12 @@ public:
         return true;
     }
 
-    bool Contains(const T& item) const { return std::find(_items.begin(), _items.end(), item) != _items.end(); }
+    bool Contains(const T& item) const {
+        return std::find(_items.begin(), _items.end(), item) != _items.end();
+    }
     void Clear() { _items.clear(); }
 
-private:
+  private:
     std::vector<T> _items;  // oldest first
 };
 

@@ -10,7 +10,7 @@ namespace BaseModule {
 
 template <class T>
 class EditableStack {
-public:
+  public:
     int Count() const { return static_cast<int>(_items.size()); }
     bool IsEmpty() const { return _items.empty(); }
     const std::vector<T>& Items() const { return _items; }  // bottom first, top last
@@ -49,10 +49,12 @@ public:
         return true;
     }
 
-    bool Contains(const T& item) const { return std::find(_items.begin(), _items.end(), item) != _items.end(); }
+    bool Contains(const T& item) const {
+        return std::find(_items.begin(), _items.end(), item) != _items.end();
+    }
     void Clear() { _items.clear(); }
 
-private:
+  private:
     std::vector<T> _items;  // bottom first
 };
 

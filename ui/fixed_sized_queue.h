@@ -10,7 +10,7 @@ namespace BaseModule {
 
 template <class T>
 class FixedSizedQueue {
-public:
+  public:
     int Limit = 0;  // items kept; a queue made without a limit keeps nothing
 
     FixedSizedQueue() = default;
@@ -37,7 +37,7 @@ public:
     auto begin() const { return _queue.begin(); }  // oldest first
     auto end() const { return _queue.end(); }
 
-private:
+  private:
     std::deque<T> _queue;
 };
 

@@ -28,7 +28,7 @@ TEST(EditableQueue, KeepsArrivalOrderAndReadsWithoutRemoving) {
     EXPECT_EQ(q.Pop(), 1);
     EXPECT_EQ(q.Count(), 4);  // Pop only looks
     EXPECT_EQ(q.Get(2), 3);
-    EXPECT_EQ(q.Get(4), 0);   // out of range: absent
+    EXPECT_EQ(q.Get(4), 0);  // out of range: absent
     EXPECT_EQ(q.Get(-1), 0);
     EXPECT_EQ(Drain(q), (std::vector<int>{1, 2, 3, 4}));
 }

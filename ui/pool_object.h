@@ -1,0 +1,14 @@
+// PoolObject: marks a copy made by ObjectsPool with the pool it belongs to.
+#pragma once
+
+#include "platform/component.h"
+
+namespace BaseModule {
+
+class PoolObject : public engine::ComponentOf<PoolObject> {
+  public:
+    int poolId = 0;       // id of the pool that made this copy
+    bool inPool = false;  // true while idle in its pool
+};
+
+}  // namespace BaseModule
