@@ -1,0 +1,34 @@
+#include "platform/device.h"
+
+#include <utility>
+
+namespace engine {
+namespace {
+
+struct DeviceFacts {
+    std::string deviceUniqueIdentifier;
+    std::string appVersion = Device::DefaultAppVersion;
+    std::string appIdentifier = Device::DefaultAppIdentifier;
+    std::string systemLanguage = Device::DefaultSystemLanguage;
+};
+
+DeviceFacts& Facts() {
+    static DeviceFacts facts;
+    return facts;
+}
+
+}  // namespace
+
+const std::string& Device::deviceUniqueIdentifier() { return Facts().deviceUniqueIdentifier; }
+const std::string& Device::appVersion() { return Facts().appVersion; }
+const std::string& Device::appIdentifier() { return Facts().appIdentifier; }
+const std::string& Device::systemLanguage() { return Facts().systemLanguage; }
+
+void Device::SetDeviceUniqueIdentifier(std::string value) { Facts().deviceUniqueIdentifier = std::move(value); }
+void Device::SetAppVersion(std::string value) { Facts().appVersion = std::move(value); }
+void Device::SetAppIdentifier(std::string value) { Facts().appIdentifier = std::move(value); }
+void Device::SetSystemLanguage(std::string value) { Facts().systemLanguage = std::move(value); }
+
+void Device::Reset() { Facts() = DeviceFacts{}; }
+
+}  // namespace engine
