@@ -1,0 +1,129 @@
+// Graphics: the visible UI elements (images, labels) and the effects that
+// add to their drawing (shadow, outline).
+//
+// A graphic draws itself into screen-pixel quads (DrawQuad) from its
+// RectTransform's rectangle. Its drawn colour is `color` times the tint that
+// selectables set (button transitions), with the alpha of the canvas groups
+// above it. Graphics with raycastTarget are what UI ray casts hit.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "platform/component.h"
+#include "platform/draw_list.h"
+#include "platform/texture.h"
+#include "platform/ui_rect_transform.h"
+
+namespace ui {
+
+class UISystem;
+
+// Where a graphic is drawn this frame; given to Populate and effects.
+struct GraphicGeometry {
+    Affine2 toScreen;                    // local units -> screen pixels
+    Rect rect;                           // local rectangle (relative to the pivot)
+    float scaleFactor = 1;               // screen pixels per canvas unit
+    float referencePixelsPerUnit = 100;  // the canvas's
+    UISystem* system = nullptr;
+};
+
+// Corners of a local rectangle mapped to screen pixels (BL, BR, TR, TL).
+std::array<Vector2, 4> MapRect(const Affine2& toScreen, Rect local);
+
+class Graphic : public engine::Component {
+public:
+    Color color = Color::white();
+    bool raycastTarget = true;
+
+    // The drawing of this graphic, before effects and canvas-group alpha.
+    virtual void Populate(const GraphicGeometry& geometry, std::vector<engine::DrawQuad>& out) = 0;
+    // Whether a local point (relative to the pivot) hits the graphic; the
+    // default is "inside the rectangle".
+    virtual bool HitTest(Vector2 local, const GraphicGeometry& geometry) const;
+
+    // Multiplied with `color` when drawn; set by selectable transitions. Not
+    // a setting: it is reset to white on copies.
+    Color tint() const { return tint_; }
+    void SetTint(Color c) { tint_ = c; }
+    Color drawColor() const;
+
+    RectTransform* rectTransform() const { return GetComponent<RectTransform>(); }
+    Canvas* canvas() const;
+
+protected:
+    Graphic() = default;
+    Graphic(const Graphic& other) : engine::Component(other), color(other.color), raycastTarget(other.raycastTarget) {}
+
+private:
+    Color tint_ = Color::white();
+};
+
+// Modifies the quads of the graphic on the same object (after Populate).
+class BaseMeshEffect : public engine::Component {
+public:
+    virtual void ModifyQuads(const GraphicGeometry& geometry, std::vector<engine::DrawQuad>& quads) = 0;
+};
+
+// A copy of the drawing, offset by effectDistance (local units) in
+// effectColor, drawn below it.
+class Shadow : public engine::ComponentOf<Shadow, BaseMeshEffect> {
+public:
+    Color effectColor{0, 0, 0, 0.5f};
+    Vector2 effectDistance{1, -1};
+    bool useGraphicAlpha = true;  // effect alpha times the graphic's alpha
+
+    void ModifyQuads(const GraphicGeometry& geometry, std::vector<engine::DrawQuad>& quads) override;
+
+protected:
+    // Appends copies of quads [0, count) offset by `offset` (screen pixels).
+    void AppendCopies(std::vector<engine::DrawQuad>& quads, std::size_t count, Vector2 offset,
+                      std::vector<engine::DrawQuad>& out) const;
+};
+
+// Four copies offset by (±x, ±y) of effectDistance: an outline.
+class Outline : public engine::ComponentOf<Outline, Shadow> {
+public:
+    void ModifyQuads(const GraphicGeometry& geometry, std::vector<engine::DrawQuad>& quads) override;
+};
+
+// A sprite (or a plain colour rectangle when it has none).
+class Image : public engine::ComponentOf<Image, Graphic> {
+public:
+    enum class Type { Simple, Sliced, Filled };
+    enum class FillMethod { Horizontal, Vertical, Radial360 };
+    // fillOrigin values per method.
+    enum OriginHorizontal { Left = 0, Right = 1 };
+    enum OriginVertical { Bottom = 0, Top = 1 };
+    enum Origin360 { Bottom360 = 0, Right360 = 1, Top360 = 2, Left360 = 3 };
+
+    std::shared_ptr<engine::Sprite> sprite;
+    std::shared_ptr<engine::Sprite> overrideSprite;  // shown instead of sprite when set
+    Type type = Type::Simple;
+    bool preserveAspect = false;   // Simple and Filled: fit the sprite's aspect inside the rect
+    bool fillCenter = true;        // Sliced: draw the middle piece
+    FillMethod fillMethod = FillMethod::Radial360;
+    float fillAmount = 1;          // 0..1, Filled
+    bool fillClockwise = true;     // Radial360
+    int fillOrigin = 0;            // see the origin enums
+    float pixelsPerUnitMultiplier = 1;
+
+    const std::shared_ptr<engine::Sprite>& activeSprite() const { return overrideSprite ? overrideSprite : sprite; }
+    // Sprite pixels per canvas unit (sprite ppu / canvas reference ppu).
+    float pixelsPerUnit() const;
+    // Sets the RectTransform's size to the sprite's size in canvas units.
+    void SetNativeSize();
+
+    void Populate(const GraphicGeometry& geometry, std::vector<engine::DrawQuad>& out) override;
+};
+
+// A texture region without a sprite.
+class RawImage : public engine::ComponentOf<RawImage, Graphic> {
+public:
+    std::shared_ptr<engine::Texture2D> texture;
+    Rect uvRect{0, 0, 1, 1};
+
+    void Populate(const GraphicGeometry& geometry, std::vector<engine::DrawQuad>& out) override;
+};
+
+}  // namespace ui
