@@ -1,5 +1,6 @@
 #include "cutting/cap_outline.h"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 
@@ -11,12 +12,12 @@ namespace {
 
 // Two points are the same outline point below this squared distance.
 constexpr float kSamePointSqr = 1e-10f;
-// Grid cell edge and search half-width for the "same point" test. A point
-// within sqrt(1e-10) of another differs from it by less than the half-width
-// on every axis, and since twice the half-width is below one cell, the search
-// box covers at most two cells per axis.
-constexpr double kCellSize = 4e-5;
+// Search half-width for the "same point" test: a point within sqrt(1e-10)
+// of another differs from it by less than this on every axis. Grid cells are
+// at least four half-widths wide, so a search box covers at most two cells
+// per axis, and usually one: cells are sized to the spacing of the points.
 constexpr double kSearchHalfWidth = 1.01e-5;
+constexpr double kMinCellSize = 4 * kSearchHalfWidth;
 
 bool SamePoint(Vector3 a, Vector3 b) {
     float dx = a.x - b.x, dy = a.y - b.y, dz = a.z - b.z;
@@ -52,13 +53,14 @@ std::uint64_t HashExact(Vector3 v) {
 }
 
 std::uint64_t HashCell(std::int64_t x, std::int64_t y, std::int64_t z) {
-    std::uint64_t h = Mix(static_cast<std::uint64_t>(x));
-    h = Mix(h ^ (static_cast<std::uint64_t>(y) + 0x9e3779b97f4a7c15ULL));
-    return Mix(h ^ (static_cast<std::uint64_t>(z) + 0x7f4a7c159e3779b9ULL));
+    const std::uint64_t h = static_cast<std::uint64_t>(x) * 0x9e3779b97f4a7c15ULL ^
+                            static_cast<std::uint64_t>(y) * 0xc2b2ae3d27d4eb4fULL ^
+                            static_cast<std::uint64_t>(z) * 0x165667b19e3779f9ULL;
+    return h ^ (h >> 29);
 }
 
-std::int64_t CellOf(double coordinate) {
-    double c = std::floor(coordinate / kCellSize);
+std::int64_t CellOf(double coordinate, double inverseCell) {
+    double c = std::floor(coordinate * inverseCell);
     // Coordinates this far out cannot be told apart at 1e-5 anyway.
     if (c > 4e18) c = 4e18;
     if (c < -4e18) c = -4e18;
@@ -118,6 +120,21 @@ void CapOutlineTracer::BuildExactClasses() {
 }
 
 void CapOutlineTracer::BuildGrid() {
+    // Cell edge: the points' box diagonal over their count, about the spacing
+    // of points along an outline, so that a cell holds a point or two.
+    Vector3 lo{}, hi{};
+    bool any = false;
+    for (std::uint32_t cls = 0; cls < classCount_; ++cls) {
+        const Vector3 p = points_[classFirst_[cls]];
+        if (!IsFinite(p)) continue;
+        lo = any ? Vector3::Min(lo, p) : p;
+        hi = any ? Vector3::Max(hi, p) : p;
+        any = true;
+    }
+    const double diagonal = any ? static_cast<double>((hi - lo).Magnitude()) : 0.0;
+    const double cell = std::max(kMinCellSize, diagonal / std::max<std::uint32_t>(classCount_, 1));
+    inverseCell_ = 1.0 / cell;
+
     const std::size_t tableSize = TableSizeFor(classCount_);
     cellMask_ = tableSize - 1;
     cellKeys_.resize(tableSize * 3);
@@ -129,7 +146,8 @@ void CapOutlineTracer::BuildGrid() {
         const Vector3 p = points_[classFirst_[cls]];
         // A point with a NaN or infinite component equals no point.
         if (!IsFinite(p)) continue;
-        const std::int64_t cx = CellOf(p.x), cy = CellOf(p.y), cz = CellOf(p.z);
+        const std::int64_t cx = CellOf(p.x, inverseCell_), cy = CellOf(p.y, inverseCell_),
+                           cz = CellOf(p.z, inverseCell_);
         std::uint64_t slot = HashCell(cx, cy, cz) & cellMask_;
         while (cellHead_[slot] != kNone &&
                !(cellKeys_[slot * 3] == cx && cellKeys_[slot * 3 + 1] == cy && cellKeys_[slot * 3 + 2] == cz)) {
@@ -149,9 +167,10 @@ std::uint32_t CapOutlineTracer::NextPair(Vector3 last, std::uint32_t pos, std::u
     if (!IsFinite(last)) return kNone;
     const std::uint32_t pairEnd = static_cast<std::uint32_t>(points_.size() & ~std::size_t{1});
     std::uint32_t best = kNone;
-    const std::int64_t x0 = CellOf(last.x - kSearchHalfWidth), x1 = CellOf(last.x + kSearchHalfWidth);
-    const std::int64_t y0 = CellOf(last.y - kSearchHalfWidth), y1 = CellOf(last.y + kSearchHalfWidth);
-    const std::int64_t z0 = CellOf(last.z - kSearchHalfWidth), z1 = CellOf(last.z + kSearchHalfWidth);
+    const double w = kSearchHalfWidth, k = inverseCell_;
+    const std::int64_t x0 = CellOf(last.x - w, k), x1 = CellOf(last.x + w, k);
+    const std::int64_t y0 = CellOf(last.y - w, k), y1 = CellOf(last.y + w, k);
+    const std::int64_t z0 = CellOf(last.z - w, k), z1 = CellOf(last.z + w, k);
     for (std::int64_t cx = x0; cx <= x1; ++cx) {
         for (std::int64_t cy = y0; cy <= y1; ++cy) {
             for (std::int64_t cz = z0; cz <= z1; ++cz) {

@@ -66,6 +66,7 @@ private:
     PodBuffer<std::uint32_t> cellHead_;     // slot -> first class in the cell
     PodBuffer<std::uint32_t> classNextInCell_;
     std::uint64_t cellMask_ = 0;
+    double inverseCell_ = 1.0;              // 1 / cell edge
 
     // Scratch table for grouping exact values.
     PodBuffer<std::uint32_t> exactSlots_;

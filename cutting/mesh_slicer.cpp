@@ -12,8 +12,7 @@ using engine::Vector3;
 
 namespace {
 
-constexpr std::uint8_t kAllLeft = 7;
-constexpr std::uint8_t kSubmesh1Bit = 8;
+constexpr unsigned kAllLeft = 7;  // side bits of a triangle wholly on the left
 
 // Signed distance of `p` from the plane. Every test and every crossing of a
 // cut uses this one expression, so a vertex shared by several triangles (by
@@ -42,176 +41,179 @@ MeshView MeshView::Of(const engine::Mesh& mesh) {
     return v;
 }
 
-bool MeshSlicer::Classify(const MeshView& mesh) {
-    const std::size_t nv = mesh.vertices.size();
-    const std::size_t triangles = (mesh.submesh0.size() + mesh.submesh1.size()) / 3;
-    classes_.resize(triangles);
-    for (std::size_t& c : counts_) c = 0;
-
-    // A triangle belongs to submesh 1 when its first corner's vertex is used
-    // by submesh 1: a per-vertex flag answers that in one lookup.
-    const bool hasSubmesh1 = !mesh.submesh1.empty();
-    bool badIndex = false;
-    if (hasSubmesh1) {
-        inSubmesh1_.resize(nv);
-        std::memset(inSubmesh1_.data(), 0, nv);
-        for (int i : mesh.submesh1) {
-            if (static_cast<std::size_t>(static_cast<unsigned>(i)) >= nv) {
-                badIndex = true;
-                break;
-            }
-            inSubmesh1_[static_cast<std::size_t>(i)] = 1;
-        }
-        if (badIndex) return false;
-    }
-
-    const Vector3* V = mesh.vertices.data();
-    std::uint8_t* cls = classes_.data();
-    std::size_t t = 0;
-    for (std::span<const int> list : {mesh.submesh0, mesh.submesh1}) {
-        const int* idx = list.data();
-        const std::size_t n = list.size() / 3;
-        for (std::size_t k = 0; k < n; ++k, ++t) {
-            const unsigned a = static_cast<unsigned>(idx[3 * k]);
-            const unsigned b = static_cast<unsigned>(idx[3 * k + 1]);
-            const unsigned c = static_cast<unsigned>(idx[3 * k + 2]);
-            if ((a >= nv) | (b >= nv) | (c >= nv)) {
-                badIndex = true;
-                break;
-            }
-            std::uint8_t code = static_cast<std::uint8_t>((Distance(blade_, V[a]) > 0.0f) |
-                                                          ((Distance(blade_, V[b]) > 0.0f) << 1) |
-                                                          ((Distance(blade_, V[c]) > 0.0f) << 2));
-            if (hasSubmesh1 && inSubmesh1_[a]) code |= kSubmesh1Bit;
-            cls[t] = code;
-            ++counts_[code];
-        }
-        if (badIndex) return false;
-    }
-    return true;
-}
-
-void MeshSlicer::EmitTriangle(MeshPiece& side, std::size_t& cursor, Vector3 p0, Vector3 p1, Vector3 p2,
-                              Vector2 uv0, Vector2 uv1, Vector2 uv2, Vector3 n0, Vector3 n1, Vector3 n2,
-                              Vector3 reference) {
+void MeshSlicer::EmitTriangle(CornerList& out, const Corner& c0, const Corner& c1, const Corner& c2,
+                              const Vector3& reference) {
     // Wind the new triangle so that it faces the way the surface's normal
-    // points there.
-    const Vector3 facing = Vector3::Cross((p1 - p0).Normalized(), (p2 - p0).Normalized());
+    // points there. The edges need no normalizing: that scales the cross
+    // product by a positive factor and leaves the sign of the test alone
+    // (a zero edge gives a zero product either way).
+    const Vector3 facing = Vector3::Cross(c1.p - c0.p, c2.p - c0.p);
     if (Vector3::Dot(facing, reference) < 0.0f) {
-        std::swap(p0, p2);
-        std::swap(uv0, uv2);
-        std::swap(n0, n2);
+        out.Append(c2, c1, c0);
+    } else {
+        out.Append(c0, c1, c2);
     }
-    std::size_t at = cursor;
-    side.vertices[at] = p0;
-    side.vertices[at + 1] = p1;
-    side.vertices[at + 2] = p2;
-    side.uvs[at] = uv0;
-    side.uvs[at + 1] = uv1;
-    side.uvs[at + 2] = uv2;
-    side.normals[at] = n0;
-    side.normals[at + 1] = n1;
-    side.normals[at + 2] = n2;
-    cursor += 3;
 }
 
 void MeshSlicer::SplitTriangle(const MeshView& mesh, int i1, int i2, int i3, int submesh) {
-    struct Corner {
-        Vector3 p, n;
-        Vector2 uv;
-        float d;
-    };
     // Slot 1 of a side is its first corner in triangle order, slot 2 its last;
     // a side with one corner has both slots equal. An explicit flag tells an
     // empty slot, so a corner at the local origin is a corner like any other.
-    Corner left1{}, left2{}, right1{}, right2{};
+    std::size_t left[2] = {0, 0}, right[2] = {0, 0};
     bool leftFilled = false, rightFilled = false;
     for (int index : {i1, i2, i3}) {
         const auto v = static_cast<std::size_t>(index);
-        Corner c{mesh.vertices[v], mesh.normals[v], mesh.uvs[v], Distance(blade_, mesh.vertices[v])};
-        if (c.d > 0.0f) {
-            if (!leftFilled) {
-                left1 = left2 = c;
-                leftFilled = true;
-            } else {
-                left2 = c;
-            }
+        if (Distance(blade_, mesh.vertices[v]) > 0.0f) {
+            if (!leftFilled) left[0] = v;
+            left[1] = v;
+            leftFilled = true;
         } else {
-            if (!rightFilled) {
-                right1 = right2 = c;
-                rightFilled = true;
-            } else {
-                right2 = c;
-            }
+            if (!rightFilled) right[0] = v;
+            right[1] = v;
+            rightFilled = true;
         }
     }
+    auto corner = [&mesh](std::size_t v) { return Corner{mesh.vertices[v], mesh.normals[v], mesh.uvs[v]}; };
+    // Crossing on the edge from a left corner to a right one.
+    auto crossing = [&](std::size_t l, std::size_t r) {
+        const float t = CrossingT(Distance(blade_, mesh.vertices[l]), Distance(blade_, mesh.vertices[r]));
+        return Corner{Vector3::Lerp(mesh.vertices[l], mesh.vertices[r], t),
+                      Vector3::Lerp(mesh.normals[l], mesh.normals[r], t), Vector2::Lerp(mesh.uvs[l], mesh.uvs[r], t)};
+    };
+    const Corner l1 = corner(left[0]), l2 = corner(left[1]);
+    const Corner r1 = corner(right[0]), r2 = corner(right[1]);
+    const Corner c1 = crossing(left[0], right[0]);
+    const Corner c2 = crossing(left[1], right[1]);
+    created_.push_back(c1.p);
+    created_.push_back(c2.p);
 
-    const float t1 = CrossingT(left1.d, right1.d);
-    const Vector3 c1 = Vector3::Lerp(left1.p, right1.p, t1);
-    const Vector2 uvc1 = Vector2::Lerp(left1.uv, right1.uv, t1);
-    const Vector3 nc1 = Vector3::Lerp(left1.n, right1.n, t1);
-    const float t2 = CrossingT(left2.d, right2.d);
-    const Vector3 c2 = Vector3::Lerp(left2.p, right2.p, t2);
-    const Vector2 uvc2 = Vector2::Lerp(left2.uv, right2.uv, t2);
-    const Vector3 nc2 = Vector3::Lerp(left2.n, right2.n, t2);
-    created_.push_back(c1);
-    created_.push_back(c2);
-
-    EmitTriangle(left_, leftSplit_[submesh], left1.p, c1, c2, left1.uv, uvc1, uvc2, left1.n, nc1, nc2, nc1);
-    EmitTriangle(left_, leftSplit_[submesh], left1.p, left2.p, c2, left1.uv, left2.uv, uvc2, left1.n, left2.n,
-                 nc2, nc2);
-    EmitTriangle(right_, rightSplit_[submesh], right1.p, c1, c2, right1.uv, uvc1, uvc2, right1.n, nc1, nc2,
-                 nc1);
-    EmitTriangle(right_, rightSplit_[submesh], right1.p, right2.p, c2, right1.uv, right2.uv, uvc2, right1.n,
-                 right2.n, nc2, nc2);
+    CornerList& leftOut = split_[kLeft][submesh];
+    CornerList& rightOut = split_[kRight][submesh];
+    EmitTriangle(leftOut, l1, c1, c2, c1.n);
+    EmitTriangle(leftOut, l1, l2, c2, c2.n);
+    EmitTriangle(rightOut, r1, c1, c2, c1.n);
+    EmitTriangle(rightOut, r1, r2, c2, c2.n);
 }
 
-void MeshSlicer::Distribute(const MeshView& mesh) {
+bool MeshSlicer::DistributeList(const MeshView& mesh, std::span<const int> list, int direct,
+                                std::size_t& leftAt, std::size_t& rightAt) {
+    // Everything the loop touches is a local whose address is never taken:
+    // the output stores may otherwise alias it (the compiler has to reload
+    // it after each store, and the reloads from the stack collide with the
+    // stores in the store buffer whenever their addresses share the low 12
+    // bits, which stack randomization makes a matter of luck).
+    const std::size_t nv = mesh.vertices.size();
     const Vector3* V = mesh.vertices.data();
     const Vector3* N = mesh.normals.data();
     const Vector2* U = mesh.uvs.data();
+    const std::uint8_t* inSub1 = mesh.submesh1.empty() ? nullptr : inSubmesh1_.data();
     Vector3* lv = left_.vertices.data();
     Vector3* ln = left_.normals.data();
     Vector2* lu = left_.uvs.data();
     Vector3* rv = right_.vertices.data();
     Vector3* rn = right_.normals.data();
     Vector2* ru = right_.uvs.data();
-    const std::uint8_t* cls = classes_.data();
+    const Plane blade = blade_;
+    std::size_t l = leftAt, r = rightAt;
 
-    std::size_t t = 0;
-    for (std::span<const int> list : {mesh.submesh0, mesh.submesh1}) {
-        const int* idx = list.data();
-        const std::size_t n = list.size() / 3;
-        for (std::size_t k = 0; k < n; ++k, ++t) {
-            const std::uint8_t c = cls[t];
-            const int sub = (c & kSubmesh1Bit) ? 1 : 0;
-            const std::uint8_t sides = c & kAllLeft;
-            const int* tri = idx + 3 * k;
-            if (sides == kAllLeft || sides == 0) {
-                Vector3* ov;
-                Vector3* on;
-                Vector2* ou;
-                std::size_t at;
-                if (sides == kAllLeft) {
-                    at = leftWhole_[sub];
-                    leftWhole_[sub] += 3;
-                    ov = lv, on = ln, ou = lu;
-                } else {
-                    at = rightWhole_[sub];
-                    rightWhole_[sub] += 3;
-                    ov = rv, on = rn, ou = ru;
-                }
-                for (int j = 0; j < 3; ++j) {
-                    const auto v = static_cast<std::size_t>(tri[j]);
-                    ov[at + j] = V[v];
-                    on[at + j] = N[v];
-                    ou[at + j] = U[v];
-                }
-            } else {
-                SplitTriangle(mesh, tri[0], tri[1], tri[2], sub);
-            }
+    const int* idx = list.data();
+    const std::size_t n = list.size() / 3;
+    for (std::size_t k = 0; k < n; ++k) {
+        const unsigned a = static_cast<unsigned>(idx[3 * k]);
+        const unsigned b = static_cast<unsigned>(idx[3 * k + 1]);
+        const unsigned c = static_cast<unsigned>(idx[3 * k + 2]);
+        if ((a >= nv) | (b >= nv) | (c >= nv)) return false;
+        const Vector3 pa = V[a], pb = V[b], pc = V[c];
+        const unsigned sides = (Distance(blade, pa) > 0.0f) | ((Distance(blade, pb) > 0.0f) << 1) |
+                               ((Distance(blade, pc) > 0.0f) << 2);
+        const int submesh = (inSub1 && inSub1[a]) ? 1 : 0;
+        if (sides != kAllLeft && sides != 0) {
+            SplitTriangle(mesh, static_cast<int>(a), static_cast<int>(b), static_cast<int>(c), submesh);
+        } else if (submesh != direct) {
+            whole1_[sides ? kLeft : kRight].Append({pa, N[a], U[a]}, {pb, N[b], U[b]}, {pc, N[c], U[c]});
+        } else if (sides) {
+            lv[l] = pa, lv[l + 1] = pb, lv[l + 2] = pc;
+            ln[l] = N[a], ln[l + 1] = N[b], ln[l + 2] = N[c];
+            lu[l] = U[a], lu[l + 1] = U[b], lu[l + 2] = U[c];
+            l += 3;
+        } else {
+            rv[r] = pa, rv[r + 1] = pb, rv[r + 2] = pc;
+            rn[r] = N[a], rn[r + 1] = N[b], rn[r + 2] = N[c];
+            ru[r] = U[a], ru[r + 1] = U[b], ru[r + 2] = U[c];
+            r += 3;
         }
     }
+    leftAt = l;
+    rightAt = r;
+    return true;
+}
+
+bool MeshSlicer::Distribute(const MeshView& mesh) {
+    const std::size_t nv = mesh.vertices.size();
+    const std::size_t corners = mesh.submesh0.size() + mesh.submesh1.size();
+
+    // A triangle belongs to submesh 1 when its first corner's vertex is used
+    // by submesh 1: a per-vertex flag answers that in one lookup.
+    if (!mesh.submesh1.empty()) {
+        inSubmesh1_.resize(nv);
+        std::memset(inSubmesh1_.data(), 0, nv);
+        for (int i : mesh.submesh1) {
+            if (static_cast<unsigned>(i) >= nv) return false;
+            inSubmesh1_[static_cast<std::size_t>(i)] = 1;
+        }
+    }
+
+    // Whole triangles are written straight into the pieces, from the front;
+    // room for every corner on each side (left unset until used).
+    for (MeshPiece* piece : {&left_, &right_}) {
+        piece->vertices.resize(corners);
+        piece->normals.resize(corners);
+        piece->uvs.resize(corners);
+    }
+
+    // Submesh 0's list first: its whole triangles open each piece. Then the
+    // gathered submesh-1 triangles from that list (those whose first vertex
+    // submesh 1 uses), then submesh 1's list (all of it submesh 1).
+    std::size_t l0 = 0, r0 = 0;
+    if (!DistributeList(mesh, mesh.submesh0, 0, l0, r0)) return false;
+    whole0_[kLeft] = l0;
+    whole0_[kRight] = r0;
+    std::size_t at[2] = {l0, r0};
+    for (Side side : {kLeft, kRight}) {
+        MeshPiece& piece = side == kLeft ? left_ : right_;
+        const CornerList& gathered = whole1_[side];
+        const std::size_t count = gathered.size();
+        if (count == 0) continue;
+        std::memcpy(piece.vertices.data() + at[side], gathered.v.data(), count * sizeof(Vector3));
+        std::memcpy(piece.normals.data() + at[side], gathered.n.data(), count * sizeof(Vector3));
+        std::memcpy(piece.uvs.data() + at[side], gathered.uv.data(), count * sizeof(Vector2));
+        at[side] += count;
+    }
+    if (!DistributeList(mesh, mesh.submesh1, 1, at[kLeft], at[kRight])) return false;
+    whole1Count_[kLeft] = at[kLeft] - l0;
+    whole1Count_[kRight] = at[kRight] - r0;
+    return true;
+}
+
+MeshSlicer::Regions MeshSlicer::Assemble(MeshPiece& piece, Side side) {
+    Regions r;
+    r.whole[0] = {0, whole0_[side]};
+    r.whole[1] = {whole0_[side], whole1Count_[side]};
+    r.split[0] = {r.whole[1].begin + r.whole[1].count, split_[side][0].size()};
+    r.split[1] = {r.split[0].begin + r.split[0].count, split_[side][1].size()};
+    r.caps = {r.split[1].begin + r.split[1].count, 0};
+    piece.vertices.resize(r.caps.begin);
+    piece.normals.resize(r.caps.begin);
+    piece.uvs.resize(r.caps.begin);
+    for (int s = 0; s < 2; ++s) {
+        const CornerList& from = split_[side][s];
+        const Region at = r.split[s];
+        if (at.count == 0) continue;
+        std::memcpy(piece.vertices.data() + at.begin, from.v.data(), at.count * sizeof(Vector3));
+        std::memcpy(piece.normals.data() + at.begin, from.n.data(), at.count * sizeof(Vector3));
+        std::memcpy(piece.uvs.data() + at.begin, from.uv.data(), at.count * sizeof(Vector2));
+    }
+    return r;
 }
 
 void MeshSlicer::BuildCaps() {
@@ -277,17 +279,25 @@ void MeshSlicer::BuildCaps() {
     }
 }
 
-void MeshSlicer::WriteIndices(MeshPiece& side, const Regions& r) {
+void MeshSlicer::WriteIndices(MeshPiece& piece, const Regions& r) {
     // Every corner is its own vertex, so each region's indices simply count
-    // through its vertices.
+    // through its vertices (four at a time, which the compiler keeps in
+    // vector registers).
     auto fill = [](int* out, Region region) {
-        for (std::size_t i = 0; i < region.count; ++i) out[i] = static_cast<int>(region.begin + i);
-        return out + region.count;
+        const int begin = static_cast<int>(region.begin);
+        const std::size_t count = region.count;
+        std::size_t i = 0;
+        for (; i + 4 <= count; i += 4) {
+            const int b = begin + static_cast<int>(i);
+            out[i] = b, out[i + 1] = b + 1, out[i + 2] = b + 2, out[i + 3] = b + 3;
+        }
+        for (; i < count; ++i) out[i] = begin + static_cast<int>(i);
+        return out + count;
     };
-    PodBuffer<int>& s0 = side.subIndices[0];
+    PodBuffer<int>& s0 = piece.subIndices[0];
     s0.resize(r.whole[0].count + r.split[0].count);
     fill(fill(s0.data(), r.whole[0]), r.split[0]);
-    PodBuffer<int>& s1 = side.subIndices[1];
+    PodBuffer<int>& s1 = piece.subIndices[1];
     s1.resize(r.whole[1].count + r.split[1].count + r.caps.count);
     fill(fill(fill(s1.data(), r.whole[1]), r.split[1]), r.caps);
 }
@@ -298,6 +308,11 @@ MeshSlicer::Status MeshSlicer::Slice(const MeshView& mesh, const Plane& blade) {
     right_.Clear();
     created_.clear();
     capError_.clear();
+    for (int side = 0; side < 2; ++side) {
+        whole1_[side].Clear();
+        split_[side][0].Clear();
+        split_[side][1].Clear();
+    }
 
     const std::size_t nv = mesh.vertices.size();
     if (mesh.normals.size() != nv || mesh.uvs.size() != nv || mesh.submesh0.size() % 3 != 0 ||
@@ -306,45 +321,19 @@ MeshSlicer::Status MeshSlicer::Slice(const MeshView& mesh, const Plane& blade) {
                          "three indices per triangle");
         return Status::InvalidMesh;
     }
-    if (!Classify(mesh)) {
+    if (!Distribute(mesh)) {
+        left_.Clear();
+        right_.Clear();
+        created_.clear();
         engine::LogError("MeshCut: a triangle index lies outside the vertex list");
         return Status::InvalidMesh;
     }
 
-    // Regions (in vertices) of each piece, in output order: whole triangles
-    // of submesh 0 and 1, split triangles of submesh 0 and 1, then the caps.
-    Regions left, right;
-    for (int s = 0; s < 2; ++s) {
-        const int base = s ? kSubmesh1Bit : 0;
-        left.whole[s].count = 3 * counts_[base | kAllLeft];
-        right.whole[s].count = 3 * counts_[base];
-        std::size_t mixed = 0;
-        for (int code = 1; code < kAllLeft; ++code) mixed += counts_[base | code];
-        left.split[s].count = right.split[s].count = 6 * mixed;  // two triangles per side each
-    }
-    for (Regions* r : {&left, &right}) {
-        r->whole[0].begin = 0;
-        r->whole[1].begin = r->whole[0].count;
-        r->split[0].begin = r->whole[1].begin + r->whole[1].count;
-        r->split[1].begin = r->split[0].begin + r->split[0].count;
-        r->caps.begin = r->split[1].begin + r->split[1].count;
-    }
-    for (auto [side, r] : {std::pair{&left_, &left}, std::pair{&right_, &right}}) {
-        side->vertices.resize(r->caps.begin);
-        side->normals.resize(r->caps.begin);
-        side->uvs.resize(r->caps.begin);
-    }
-    for (int s = 0; s < 2; ++s) {
-        leftWhole_[s] = left.whole[s].begin;
-        rightWhole_[s] = right.whole[s].begin;
-        leftSplit_[s] = left.split[s].begin;
-        rightSplit_[s] = right.split[s].begin;
-    }
-    created_.reserve((left.split[0].count + left.split[1].count) / 3);
-
-    Distribute(mesh);
+    // Piece layout: whole triangles of submesh 0 and 1, split triangles of
+    // submesh 0 and 1, then the caps.
+    Regions left = Assemble(left_, kLeft);
+    Regions right = Assemble(right_, kRight);
     BuildCaps();
-
     left.caps.count = left_.vertices.size() - left.caps.begin;
     right.caps.count = right_.vertices.size() - right.caps.begin;
     WriteIndices(left_, left);

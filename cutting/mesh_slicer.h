@@ -64,31 +64,59 @@ public:
     const std::string& capError() const { return capError_; }
 
 private:
-    // Per-triangle class: bit 0..2 = corner k lies left, bit 3 = submesh 1.
-    bool Classify(const MeshView& mesh);
-    void Distribute(const MeshView& mesh);
+    struct Corner {
+        engine::Vector3 p, n;
+        engine::Vector2 uv;
+    };
+    // Corners gathered outside a piece's buffers, appended to it at the end.
+    struct CornerList {
+        PodBuffer<engine::Vector3> v, n;
+        PodBuffer<engine::Vector2> uv;
+        void Clear() {
+            v.clear();
+            n.clear();
+            uv.clear();
+        }
+        void Append(const Corner& a, const Corner& b, const Corner& c) {
+            const std::size_t at = v.size();
+            v.resize(at + 3);
+            n.resize(at + 3);
+            uv.resize(at + 3);
+            v[at] = a.p, v[at + 1] = b.p, v[at + 2] = c.p;
+            n[at] = a.n, n[at + 1] = b.n, n[at + 2] = c.n;
+            uv[at] = a.uv, uv[at + 1] = b.uv, uv[at + 2] = c.uv;
+        }
+        std::size_t size() const { return v.size(); }
+    };
+    enum Side { kLeft = 0, kRight = 1 };
+
+    // One pass over the triangles: whole triangles go straight to their
+    // place in the pieces, split ones to the corner lists.
+    bool Distribute(const MeshView& mesh);
+    bool DistributeList(const MeshView& mesh, std::span<const int> list, int direct, std::size_t& leftAt,
+                        std::size_t& rightAt);
     void SplitTriangle(const MeshView& mesh, int i1, int i2, int i3, int submesh);
-    void EmitTriangle(MeshPiece& side, std::size_t& cursor, engine::Vector3 p0, engine::Vector3 p1,
-                      engine::Vector3 p2, engine::Vector2 uv0, engine::Vector2 uv1, engine::Vector2 uv2,
-                      engine::Vector3 n0, engine::Vector3 n1, engine::Vector3 n2, engine::Vector3 reference);
-    void BuildCaps();
+    static void EmitTriangle(CornerList& out, const Corner& c0, const Corner& c1, const Corner& c2,
+                             const engine::Vector3& reference);
     struct Region {
         std::size_t begin = 0, count = 0;  // in vertices
     };
     struct Regions {
         Region whole[2], split[2], caps;  // per submesh
     };
-    void WriteIndices(MeshPiece& side, const Regions& regions);
+    // Appends the gathered corners after the piece's whole submesh-0
+    // triangles and returns where each region lies.
+    Regions Assemble(MeshPiece& piece, Side side);
+    void BuildCaps();
+    static void WriteIndices(MeshPiece& piece, const Regions& regions);
 
     engine::Plane blade_;
 
     PodBuffer<std::uint8_t> inSubmesh1_;  // vertex -> used by submesh 1
-    PodBuffer<std::uint8_t> classes_;     // triangle -> class bits
-    std::size_t counts_[16] = {};         // triangles per class
-
-    // Write positions (vertex index) in each piece while distributing.
-    std::size_t leftWhole_[2] = {}, rightWhole_[2] = {};
-    std::size_t leftSplit_[2] = {}, rightSplit_[2] = {};
+    std::size_t whole0_[2] = {};          // per side: corners of whole submesh-0 triangles
+    std::size_t whole1Count_[2] = {};     // per side: corners of whole submesh-1 triangles
+    CornerList whole1_[2];                // per side: submesh-1 triangles from submesh 0's list
+    CornerList split_[2][2];              // per side and submesh: triangles made by splitting
 
     PodBuffer<engine::Vector3> created_;
     CapOutlineTracer tracer_;
