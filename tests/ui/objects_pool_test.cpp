@@ -43,6 +43,8 @@ protected:
         t.AddComponent<Probe>();
         return t;
     }
+
+    std::vector<std::string> calls;  // outlives the engine, which is torn down first
 };
 
 TEST_F(ObjectsPoolTest, StartMakesTheConfiguredIdleCopiesUnderOneContainerPerPool) {
@@ -100,7 +102,6 @@ TEST_F(ObjectsPoolTest, SpawnPlacesActivatesAndKeepsTheCopyUnderItsContainer) {
 }
 
 TEST_F(ObjectsPoolTest, CopiesWakeOnceAndAreEnabledAndDisabledAsTheyComeAndGo) {
-    std::vector<std::string> calls;
     GameObject& coin = Template("Coin");
     coin.GetComponent<Probe>()->calls = &calls;
     ObjectsPool& pool = MakePool({{1, &coin, 1}});
