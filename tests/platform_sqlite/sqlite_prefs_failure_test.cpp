@@ -98,10 +98,23 @@ INSTANTIATE_TEST_SUITE_P(Moments, KilledWriter,
 // ---------------------------------------------------------------------------
 // Read-only file or folder: one error, the game goes on in memory.
 
+// Root ignores file permissions, so the child gives root up first.
+constexpr uid_t kNobody = 65534;
+
 void GiveUpRoot() {
     if (geteuid() != 0) return;
-    CHILD_CHECK(setgid(65534) == 0);
-    CHILD_CHECK(setuid(65534) == 0);
+    CHILD_CHECK(setgid(kNobody) == 0);
+    CHILD_CHECK(setuid(kNobody) == 0);
+}
+
+// Whether a child of this process can give root up (a container may forbid it).
+bool CanGiveUpRoot() {
+    if (geteuid() != 0) return true;
+    pid_t pid = fork();
+    if (pid == 0) std::_Exit(setgid(kNobody) == 0 && setuid(kNobody) == 0 ? 0 : 1);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 struct ReadOnlyCase {
@@ -113,6 +126,7 @@ class ReadOnlyStore : public ::testing::TestWithParam<ReadOnlyCase> {};
 
 TEST_P(ReadOnlyStore, LogsOnceAndKeepsWorkingInMemory) {
     const ReadOnlyCase c = GetParam();
+    if (!CanGiveUpRoot()) GTEST_SKIP() << "running as root without the right to change user";
     TempFolder dir;
     if (c.existingFile) {
         SqlitePreferences p(dir.path());
