@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "platform/engine.h"
+
 namespace cutting {
 
 using engine::Vector3;
@@ -25,6 +27,13 @@ float ObjectUtils::GetVolumeOfMesh(const engine::Mesh& mesh) {
         }
     }
     return std::fabs(volume);
+}
+
+void ObjectUtils::Clear(engine::Transform& obj) {
+    for (int i = 0; i < obj.childCount(); ++i) {
+        engine::GameObject& child = obj.GetChild(i).gameObject();
+        child.engine().Destroy(child);
+    }
 }
 
 }  // namespace cutting

@@ -4,6 +4,10 @@
 #include "platform/math.h"
 #include "platform/mesh.h"
 
+namespace engine {
+class Transform;
+}
+
 namespace cutting {
 
 struct ObjectUtils {
@@ -14,6 +18,8 @@ struct ObjectUtils {
     static float GetVolumeOfMesh(const engine::Mesh& mesh);
     // Signed volume of the tetrahedron (origin, p1, p2, p3).
     static float SignedVolumeOfTriangle(engine::Vector3 p1, engine::Vector3 p2, engine::Vector3 p3);
+    // Destroys the object of every child of `obj` (at the end of the frame).
+    static void Clear(engine::Transform& obj);
 };
 
 // The same two functions as mesh extension operations.

@@ -1,0 +1,71 @@
+#include "cutting/mesh_cut.h"
+
+#include "cutting/mesh_slicer.h"
+#include "platform/mesh_renderer.h"
+
+namespace cutting {
+
+using engine::Vector3;
+
+namespace {
+
+// The slicer's working and output buffers, kept for the whole process.
+MeshSlicer& Slicer() {
+    static MeshSlicer slicer;
+    return slicer;
+}
+
+}  // namespace
+
+MeshCut::Hooks& MeshCut::hooks() {
+    static Hooks h;
+    return h;
+}
+
+void MeshCut::CreateStoneCutPart(std::shared_ptr<engine::Mesh> mesh, std::vector<engine::MaterialPtr> materials,
+                                 Vector3 position, Vector3 normal) {
+    if (hooks().createStoneCutPart) hooks().createStoneCutPart(std::move(mesh), std::move(materials), position, normal);
+}
+
+engine::GameObject* MeshCut::Cut(engine::GameObject& victim, Vector3 anchorPoint, Vector3 normalDirection,
+                                 bool createCutPart, bool isReference) {
+    auto* renderer = victim.GetComponent<engine::MeshRenderer>();
+    auto* filter = victim.GetComponent<engine::MeshFilter>();
+    if (!renderer || !filter || !filter->mesh) return nullptr;
+    const std::vector<engine::MaterialPtr> materials = renderer->sharedMaterials;
+
+    // The plane in the victim's local space; the normal is turned, not scaled.
+    const engine::Transform& t = victim.transform();
+    const engine::Plane blade(t.InverseTransformDirection(normalDirection).Normalized(),
+                              t.InverseTransformPoint(anchorPoint));
+
+    // The victim's own mesh: a mesh still shared with others (a template's,
+    // say) is copied first, so that the cut changes this object only.
+    if (filter->mesh.use_count() > 1) filter->mesh = std::make_shared<engine::Mesh>(*filter->mesh);
+    engine::Mesh& mesh = *filter->mesh;
+    if (mesh.subMeshCount() != 2) mesh.SetSubMeshCount(2);
+
+    MeshSlicer& slicer = Slicer();
+    const MeshSlicer::Status status = slicer.Slice(MeshView::Of(mesh), blade);
+    if (status == MeshSlicer::Status::InvalidMesh) return nullptr;
+    if (!slicer.capError().empty() && hooks().capFailed) hooks().capFailed();
+    if (!isReference && status == MeshSlicer::Status::Missed) return nullptr;
+
+    std::shared_ptr<engine::Mesh> left = slicer.left().ToMesh(kLeftMeshName);
+    std::shared_ptr<engine::Mesh> right = slicer.right().ToMesh(kRightMeshName);
+    const float leftSize = left->bounds().size().Magnitude();
+    const float rightSize = right->bounds().size().Magnitude();
+    // The larger piece stays; with equal sizes the right one.
+    std::shared_ptr<engine::Mesh> kept = leftSize > rightSize ? left : right;
+    std::shared_ptr<engine::Mesh> piece = leftSize > rightSize ? right : left;
+    const bool pieceHasTriangles = piece->indexCount() > 0;
+
+    if (createCutPart && pieceHasTriangles) CreateStoneCutPart(piece, materials, t.position(), normalDirection);
+    if (isReference && pieceHasTriangles) return nullptr;
+
+    filter->mesh = std::move(kept);
+    renderer->sharedMaterials = materials;
+    return &victim;
+}
+
+}  // namespace cutting
