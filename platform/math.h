@@ -135,7 +135,12 @@ struct Quaternion {
             ay = std::atan2(2.0f * (x * z + w * y), 1.0f - 2.0f * (x * x + y * y)) * Rad2Deg;
             az = std::atan2(2.0f * (x * y + w * z), 1.0f - 2.0f * (x * x + z * z)) * Rad2Deg;
         }
-        auto wrap = [](float a) { a = std::fmod(a, 360.0f); return a < 0 ? a + 360.0f : a; };
+        // A tiny negative angle plus 360 rounds to 360 in float: fold it to 0.
+        auto wrap = [](float a) {
+            a = std::fmod(a, 360.0f);
+            if (a < 0) a += 360.0f;
+            return a >= 360.0f ? 0.0f : a;
+        };
         return {wrap(ax), wrap(ay), wrap(az)};
     }
     static Quaternion LookRotation(Vector3 forward, Vector3 up = Vector3::up());
