@@ -83,6 +83,8 @@ public:
     ~Component() override = default;
 
     GameObject& gameObject() const { return *gameObject_; }
+    // The name of its object.
+    const std::string& name() const;
     Transform& transform() const;
     Engine& engine() const;
 

@@ -51,7 +51,8 @@ namespace engine {
 enum class FramePhase { FrameStart, AfterFixedUpdate, BeforeUpdate, AfterUpdate, AfterLateUpdate, EndOfFrame };
 
 // Base of per-engine services (physics world, UI system, ...) made on demand by
-// Engine::GetService<T>(), destroyed with the engine after every object.
+// Engine::GetService<T>() through a constructor T(Engine&), destroyed with the
+// engine after every object (in reverse order of creation).
 class EngineService {
 public:
     virtual ~EngineService() = default;

@@ -48,6 +48,7 @@ public:
     struct promise_type {
         detail::RoutineTask* task = nullptr;  // the started routine this frame runs in
         std::coroutine_handle<> continuation; // the routine awaiting this one, if nested
+        bool runningInline = false;           // first run, called from the parent's co_await
 
         Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
         std::suspend_always initial_suspend() const noexcept { return {}; }
@@ -75,11 +76,15 @@ public:
     // Gives up ownership of the coroutine frame (the engine takes it).
     Handle Release() { return std::exchange(handle_, {}); }
 
-    // `co_await child;` inside a routine runs the child to its end first.
+    // `co_await child;` inside a routine runs the child to its end first. The
+    // child's first run is a plain call, so a loop over children that finish
+    // at once does not deepen the stack (g++ at -O0 does not turn symmetric
+    // transfer into a tail call); a child that suspends hands control back to
+    // its parent from its final suspension.
     struct NestedAwaiter {
         Handle child;
         bool await_ready() const noexcept { return !child || child.done(); }
-        std::coroutine_handle<> await_suspend(Handle parent) noexcept;
+        bool await_suspend(Handle parent) noexcept;
         void await_resume() const noexcept {}
     };
     NestedAwaiter operator co_await() && noexcept { return {handle_}; }

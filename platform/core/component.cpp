@@ -3,6 +3,8 @@
 
 namespace engine {
 
+const std::string& Component::name() const { return gameObject_->name; }
+
 Transform& Component::transform() const { return gameObject_->transform(); }
 
 Engine& Component::engine() const { return gameObject_->engine(); }

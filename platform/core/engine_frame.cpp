@@ -139,6 +139,7 @@ void Engine::LoadScreen(std::string_view name) {
         LogError("LoadScreen: no screen named \"" + std::string(name) + "\"");
         return;
     }
+    if (shuttingDown_) return;
     if (inStep_ || callDepth_ > 0 || resumeDepth_ > 0 || buildDepth_ > 0) {
         pendingScreen_ = std::string(name);
         return;

@@ -31,8 +31,10 @@ detail::RoutineTask& Suspend(Routine::Handle h, detail::WaitKind kind) {
 }  // namespace
 
 std::coroutine_handle<> Routine::FinalAwaiter::await_suspend(Handle h) noexcept {
-    std::coroutine_handle<> next = h.promise().continuation;
-    return next ? next : std::noop_coroutine();
+    const promise_type& p = h.promise();
+    // Finished during its first run: the parent's await_suspend goes on by itself.
+    if (p.runningInline || !p.continuation) return std::noop_coroutine();
+    return p.continuation;
 }
 
 void Routine::promise_type::unhandled_exception() const noexcept {
@@ -45,10 +47,14 @@ void Routine::promise_type::unhandled_exception() const noexcept {
     }
 }
 
-std::coroutine_handle<> Routine::NestedAwaiter::await_suspend(Handle parent) noexcept {
-    child.promise().task = parent.promise().task;
-    child.promise().continuation = parent;
-    return child;
+bool Routine::NestedAwaiter::await_suspend(Handle parent) noexcept {
+    promise_type& p = child.promise();
+    p.task = parent.promise().task;
+    p.continuation = parent;
+    p.runningInline = true;
+    child.resume();
+    p.runningInline = false;
+    return !child.done();  // false: the parent continues at once
 }
 
 void WaitForSeconds::await_suspend(Routine::Handle h) const {

@@ -157,6 +157,27 @@ TEST(Routines, NestedRoutinesRunToTheirEndBeforeTheParentGoesOn) {
     EXPECT_EQ(e.routineCount(), 0);
 }
 
+namespace {
+Routine CountOnce(int* n) {
+    ++*n;
+    co_return;
+}
+Routine CountMany(int* n, int* done) {
+    for (int i = 0; i < 200000; ++i) co_await CountOnce(n);
+    co_await NextFrame{};
+    ++*done;
+}
+}  // namespace
+
+TEST(Routines, ManyChildrenThatFinishAtOnceDoNotDeepenTheStack) {
+    Engine e;
+    int n = 0, done = 0;
+    e.StartCoroutine(CountMany(&n, &done));
+    EXPECT_EQ(n, 200000);
+    e.Step(0.01f);
+    EXPECT_EQ(done, 1);
+}
+
 TEST(Routines, DeactivatingOrDestroyingTheObjectStopsItsRoutines) {
     for (bool destroy : {false, true}) {
         SCOPED_TRACE(destroy ? "destroy" : "deactivate");
