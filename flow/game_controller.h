@@ -225,8 +225,6 @@ public:
     // ---- lifecycle ----
     void Awake() override;
     void Start() override;
-    void OnEnable() override;
-    void OnDisable() override;
     void FixedUpdate() override;
     void Update() override;
     void OnApplicationPause(bool paused) override;
@@ -254,11 +252,10 @@ private:
     engine::Routine ReloadAfter(float seconds);
     void ScheduleEntry(float seconds, void (GameController::*entry)());
     void ReloadGame();
-    void ReplaceStoneCollider(bool convex);
-    void ReportStepEvent(bool restart);
 
     // Analytics (game_controller_stats.cpp).
     void ReportLevelStart();
+    void ReportLoadLevel();
     void ReportPolishStart();
     void ReportRestart();
     void ReportAppStateChange();
@@ -294,8 +291,7 @@ private:
     int _moneyToAdd = 0;
     bool _cashTaken = false;            // the take-cash button credits once per sell step
     engine::Ref<engine::Camera> _cam;
-    std::vector<engine::Ref<ui::Outline>> _polishButtonOutlines;
-    std::vector<int> _shopClosedSubscriptions;
+    std::vector<engine::Ref<ui::Outline>> _polishButtonOutlines;  // of the polish button's "Text"
 
     static const int resetHook;
 };
