@@ -23,11 +23,16 @@ struct FrameImage {
     bool empty() const { return pixels.empty(); }
 };
 
+// Counts of the last frame, and texture uploads since the renderer was made.
 struct RenderStats {
     int cameras = 0;
     int drawCalls = 0;
     int triangles = 0;
     int overlayQuads = 0;
+    int fullTextureUploads = 0;     // whole textures sent (first use, resize)
+    int partialTextureUploads = 0;  // changed rectangles sent
+    long long uploadedTexturePixels = 0;
+    int meshUploads = 0;
 };
 
 class SceneRenderer {

@@ -1,0 +1,59 @@
+#include "platform/gles/dynamic_batch.h"
+
+#include <cstddef>
+#include <cstdint>
+
+#include "platform/gles/shader_program.h"
+
+namespace engine::gles {
+
+DynamicBatch::DynamicBatch() {
+    glGenVertexArrays(1, &vao_);
+    glGenBuffers(1, &vbo_);
+    glBindVertexArray(vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    const GLsizei stride = sizeof(DynVertex);
+    auto attrib = [&](GLuint slot, int size, std::size_t offset) {
+        glEnableVertexAttribArray(slot);
+        glVertexAttribPointer(slot, size, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<const void*>(static_cast<std::uintptr_t>(offset)));
+    };
+    attrib(kPosition, 3, offsetof(DynVertex, x));
+    attrib(kTexCoord, 2, offsetof(DynVertex, u));
+    attrib(kColor, 4, offsetof(DynVertex, r));
+    glBindVertexArray(0);
+}
+
+DynamicBatch::~DynamicBatch() {
+    glDeleteBuffers(1, &vbo_);
+    glDeleteVertexArrays(1, &vao_);
+}
+
+void DynamicBatch::AddQuad(const Vector3 (&c)[4], const Vector2 (&uv)[4], Color color) {
+    const Color colors[4] = {color, color, color, color};
+    AddQuad(c, uv, colors);
+}
+
+void DynamicBatch::AddQuad(const Vector3 (&c)[4], const Vector2 (&uv)[4], const Color (&col)[4]) {
+    static constexpr int kOrder[6] = {0, 1, 2, 0, 2, 3};
+    for (int i : kOrder)
+        vertices_.push_back({c[i].x, c[i].y, c[i].z, uv[i].x, uv[i].y, col[i].r, col[i].g, col[i].b, col[i].a});
+}
+
+int DynamicBatch::Flush() {
+    if (vertices_.empty()) return 0;
+    glBindVertexArray(vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    const auto bytes = static_cast<GLsizeiptr>(vertices_.size() * sizeof(DynVertex));
+    // A fresh store each time, so drawing never waits on the previous batch.
+    if (bytes > capacity_) capacity_ = std::max<GLsizeiptr>(bytes, capacity_ * 2);
+    glBufferData(GL_ARRAY_BUFFER, capacity_, nullptr, GL_STREAM_DRAW);
+    glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, vertices_.data());
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices_.size()));
+    glBindVertexArray(0);
+    const int triangles = static_cast<int>(vertices_.size() / 3);
+    vertices_.clear();
+    return triangles;
+}
+
+}  // namespace engine::gles

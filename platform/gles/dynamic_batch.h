@@ -1,0 +1,41 @@
+// Geometry built on the CPU every frame (sprites, particles, trails, the 2D
+// overlay): triangles of position, texture coordinate and colour, streamed
+// into one buffer and drawn with the Sprite program.
+#pragma once
+
+#include <vector>
+
+#include "platform/gles/gl.h"
+#include "platform/math.h"
+
+namespace engine::gles {
+
+struct DynVertex {
+    float x, y, z;
+    float u, v;
+    float r, g, b, a;
+};
+
+class DynamicBatch {
+public:
+    DynamicBatch();
+    ~DynamicBatch();
+    DynamicBatch(const DynamicBatch&) = delete;
+    DynamicBatch& operator=(const DynamicBatch&) = delete;
+
+    std::vector<DynVertex>& vertices() { return vertices_; }
+    // A quad from four corners (counter-clockwise or not: culling is off).
+    void AddQuad(const Vector3 (&corners)[4], const Vector2 (&uv)[4], Color color);
+    void AddQuad(const Vector3 (&corners)[4], const Vector2 (&uv)[4], const Color (&colors)[4]);
+    // Draws what was added (with the program and state already bound) and
+    // empties the batch. Returns the number of triangles drawn.
+    int Flush();
+    bool empty() const { return vertices_.empty(); }
+
+private:
+    GLuint vao_ = 0, vbo_ = 0;
+    GLsizeiptr capacity_ = 0;  // bytes allocated in vbo_
+    std::vector<DynVertex> vertices_;
+};
+
+}  // namespace engine::gles

@@ -1,0 +1,50 @@
+// GPU copies of engine textures. A texture is uploaded whole the first time
+// (and after a resize); later only the rectangle applied since the last
+// upload (Texture2D::TakeUploadRegion) is sent. Copies of textures that no
+// longer exist are freed.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+
+#include "platform/gles/gl.h"
+#include "platform/texture.h"
+
+namespace engine::gles {
+
+class TextureCache {
+public:
+    TextureCache();
+    ~TextureCache();
+    TextureCache(const TextureCache&) = delete;
+    TextureCache& operator=(const TextureCache&) = delete;
+
+    // GL name of `texture` brought up to date; a white pixel for null.
+    GLuint Get(const std::shared_ptr<Texture2D>& texture);
+    GLuint white() const { return white_; }
+    void Prune();
+
+    // Counters for tests and statistics: uploads so far and the pixels they sent.
+    int fullUploads() const { return fullUploads_; }
+    int partialUploads() const { return partialUploads_; }
+    std::uint64_t uploadedPixels() const { return uploadedPixels_; }
+
+private:
+    struct Entry {
+        GLuint name = 0;
+        int width = 0, height = 0;
+        std::uint64_t version = 0;
+        FilterMode filter = FilterMode::Bilinear;
+        WrapMode wrap = WrapMode::Clamp;
+        std::weak_ptr<Texture2D> source;
+    };
+    void Update(Texture2D& texture, Entry& entry, bool fresh);
+
+    std::unordered_map<const Texture2D*, Entry> textures_;
+    GLuint white_ = 0;
+    int fullUploads_ = 0, partialUploads_ = 0;
+    std::uint64_t uploadedPixels_ = 0;
+};
+
+}  // namespace engine::gles

@@ -1,0 +1,90 @@
+#include <SDL.h>
+
+#include <algorithm>
+
+#include "platform/engine.h"
+#include "platform/window.h"
+
+namespace engine {
+
+namespace {
+
+constexpr double kMaxFrameSeconds = 0.1;  // longer gaps (a debugger, a drag of the window) count as this
+constexpr int kFallbackFrameRate = 60;    // cap when the game sets none and there is no vsync
+
+}  // namespace
+
+int RunWindowed(Engine& engine, const WindowOptions& windowOptions, const WindowedRunOptions& run) {
+    DesktopWindow window;
+    if (!window.Open(engine, windowOptions)) return 1;
+    engine.SetRenderHook([&] { window.Render(engine); });
+
+    const double ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
+    Uint64 last = SDL_GetPerformanceCounter();
+    int frames = 0;
+    bool shotWritten = false, shotFailed = false;
+    const bool vsync = windowOptions.vsync && !windowOptions.offscreen;
+
+    while (!engine.quitRequested()) {
+        if (run.frames && frames >= *run.frames) break;
+        window.PumpEvents(engine);
+        if (engine.quitRequested()) break;
+        if (engine.paused() && !run.fixedFrameTime) {
+            // Minimised: nothing to draw; wait for the window to come back.
+            SDL_WaitEventTimeout(nullptr, 100);
+            last = SDL_GetPerformanceCounter();
+            continue;
+        }
+
+        const Uint64 now = SDL_GetPerformanceCounter();
+        double dt = static_cast<double>(now - last) / ticksPerSecond;
+        last = now;
+        if (run.fixedFrameTime) dt = *run.fixedFrameTime;
+        dt = std::clamp(dt, 0.0, kMaxFrameSeconds);
+        const Uint64 frameStart = now;
+
+        engine.Step(static_cast<float>(dt));
+        ++frames;
+
+        if (!run.screenshotFile.empty() && run.frames && frames == *run.frames) {
+            shotFailed = !window.SavePng(run.screenshotFile);
+            shotWritten = true;
+        }
+        window.Present();
+
+        if (run.fixedFrameTime) continue;
+        int rate = engine.targetFrameRate;
+        if (rate <= 0 && !vsync) rate = kFallbackFrameRate;
+        if (rate > 0) {
+            const double spent = static_cast<double>(SDL_GetPerformanceCounter() - frameStart) / ticksPerSecond;
+            const double wait = 1.0 / rate - spent;
+            if (wait > 0.0005) SDL_Delay(static_cast<Uint32>(wait * 1000.0));
+        }
+    }
+
+    if (!run.screenshotFile.empty() && !shotWritten) {
+        // The run ended another way (the game quit): draw the final state once more.
+        window.Render(engine);
+        shotFailed = !window.SavePng(run.screenshotFile);
+    }
+    engine.SetRenderHook(nullptr);
+    window.Close();
+    return shotFailed ? 1 : 0;
+}
+
+bool SaveOffscreenScreenshot(Engine& engine, const std::string& path) {
+    WindowOptions options;
+    options.width = engine.screen().width;
+    options.height = engine.screen().height;
+    options.offscreen = true;
+    options.resizable = false;
+    options.vsync = false;
+    DesktopWindow window;
+    if (!window.Open(engine, options)) return false;
+    window.Render(engine);
+    const bool ok = window.SavePng(path);
+    window.Close();
+    return ok;
+}
+
+}  // namespace engine
