@@ -1,0 +1,172 @@
+// Bullet shapes built from collider settings, with the object's scale baked
+// into the geometry so that collision objects carry only position and
+// rotation.
+#include <BulletCollision/Gimpact/btGImpactShape.h>
+#include <LinearMath/btConvexHullComputer.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <unordered_set>
+
+#include "platform/physics/world_impl.h"
+
+namespace engine::physics_detail {
+namespace {
+
+// Margins. Bullet rounds convex shapes by their margin; boxes keep their
+// faces (the margin is taken from the inside), hulls are shrunk by it first,
+// so both stay true to the collider's size.
+constexpr float kBoxMargin = 0.01f;
+constexpr float kHullMargin = 0.01f;
+constexpr float kMovingMeshMargin = 0.005f;
+constexpr float kMinHalfExtent = 1e-4f;
+
+Vector3 Abs(Vector3 v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; }
+
+struct Vector3Hash {
+    std::size_t operator()(const Vector3& v) const {
+        auto bits = [](float f) {
+            std::uint32_t u;
+            static_assert(sizeof(u) == sizeof(f));
+            std::memcpy(&u, &f, sizeof(u));
+            return u;
+        };
+        std::size_t h = bits(v.x);
+        h = h * 0x9E3779B1u ^ bits(v.y);
+        h = h * 0x9E3779B1u ^ bits(v.z);
+        return h;
+    }
+};
+
+std::vector<Vector3> DistinctPoints(const std::vector<Vector3>& points) {
+    std::unordered_set<Vector3, Vector3Hash> seen;
+    std::vector<Vector3> out;
+    out.reserve(points.size() / 3 + 8);
+    for (const Vector3& p : points)
+        if (seen.insert(p).second) out.push_back(p);
+    return out;
+}
+
+std::vector<Vector3> HullCorners(const std::vector<Vector3>& points, float shrink) {
+    btConvexHullComputer computer;
+    computer.compute(&points[0].x, static_cast<int>(sizeof(Vector3)), static_cast<int>(points.size()), shrink, 0.25f);
+    std::vector<Vector3> corners;
+    corners.reserve(static_cast<std::size_t>(computer.vertices.size()));
+    for (int i = 0; i < computer.vertices.size(); ++i) corners.push_back(FromBt(computer.vertices[i]));
+    return corners;
+}
+
+void FillMeshArrays(const Mesh& mesh, Vector3 scale, ShapeData& out) {
+    out.vertices.clear();
+    out.vertices.reserve(mesh.vertices().size());
+    for (const Vector3& v : mesh.vertices()) out.vertices.push_back(Vector3::Scale(v, scale));
+    out.indices = mesh.GetAllTriangles();
+}
+
+}  // namespace
+
+ShapeKey ShapeKeyOf(const Collider& collider, bool movingBody) {
+    ShapeKey key;
+    key.scale = collider.transform().lossyScale();
+    if (const auto* box = dynamic_cast<const BoxCollider*>(&collider)) {
+        key.kind = ShapeKind::Box;
+        key.center = box->center;
+        key.size = box->size;
+        return key;
+    }
+    if (const auto* meshCollider = dynamic_cast<const MeshCollider*>(&collider)) {
+        const Mesh* mesh = meshCollider->sharedMesh.get();
+        if (!mesh || mesh->vertexCount() == 0) return key;
+        key.mesh = mesh;
+        key.meshVersion = mesh->version();
+        if (meshCollider->convex) key.kind = ShapeKind::ConvexHull;
+        else if (mesh->indexCount() == 0) key.kind = ShapeKind::None;
+        else key.kind = movingBody ? ShapeKind::MovingMesh : ShapeKind::StaticMesh;
+    }
+    return key;
+}
+
+void BuildShape(const Collider& collider, const ShapeKey& key, ShapeData& out) {
+    out = ShapeData{};
+    out.kind = key.kind;
+    switch (key.kind) {
+    case ShapeKind::None:
+        return;
+    case ShapeKind::Box: {
+        Vector3 half = Abs(Vector3::Scale(key.size, key.scale)) * 0.5f;
+        half = Vector3::Max(half, {kMinHalfExtent, kMinHalfExtent, kMinHalfExtent});
+        auto box = std::make_unique<btBoxShape>(ToBt(half));
+        const float smallest = std::min({half.x, half.y, half.z});
+        box->setMargin(std::min(kBoxMargin, smallest * 0.5f));
+        out.offset = Vector3::Scale(key.center, key.scale);
+        out.shape = std::move(box);
+        return;
+    }
+    case ShapeKind::ConvexHull: {
+        const auto& meshCollider = static_cast<const MeshCollider&>(collider);
+        FillMeshArrays(*meshCollider.sharedMesh, key.scale, out);
+        const std::vector<Vector3> points = DistinctPoints(out.vertices);
+        out.hullPoints = HullCorners(points, 0.0f);
+        if (out.hullPoints.empty()) {
+            out.kind = ShapeKind::None;
+            return;
+        }
+        std::vector<Vector3> shrunk = HullCorners(points, kHullMargin);
+        if (shrunk.empty()) shrunk = out.hullPoints;
+        auto hull = std::make_unique<btConvexHullShape>(&shrunk[0].x, static_cast<int>(shrunk.size()), sizeof(Vector3));
+        hull->setMargin(kHullMargin);
+        hull->recalcLocalAabb();
+        out.shape = std::move(hull);
+        return;
+    }
+    case ShapeKind::StaticMesh:
+    case ShapeKind::MovingMesh: {
+        const auto& meshCollider = static_cast<const MeshCollider&>(collider);
+        FillMeshArrays(*meshCollider.sharedMesh, key.scale, out);
+        out.meshInterface = std::make_unique<btTriangleIndexVertexArray>(
+            static_cast<int>(out.indices.size() / 3), out.indices.data(), static_cast<int>(3 * sizeof(int)),
+            static_cast<int>(out.vertices.size()), &out.vertices[0].x, static_cast<int>(sizeof(Vector3)));
+        if (key.kind == ShapeKind::StaticMesh) {
+            out.shape = std::make_unique<btBvhTriangleMeshShape>(out.meshInterface.get(), true, true);
+        } else {
+            auto moving = std::make_unique<btGImpactMeshShape>(out.meshInterface.get());
+            moving->setMargin(kMovingMeshMargin);
+            moving->updateBound();
+            out.shape = std::move(moving);
+        }
+        return;
+    }
+    }
+}
+
+Bounds ShapeWorldBounds(const ShapeData& shape, const btTransform& pose) {
+    Bounds bounds;
+    bool any = false;
+    auto include = [&](Vector3 local) {
+        const Vector3 world = FromBt(pose * ToBt(local));
+        if (!any) bounds = Bounds(world, Vector3::zero());
+        else bounds.Encapsulate(world);
+        any = true;
+    };
+    switch (shape.kind) {
+    case ShapeKind::None:
+        break;
+    case ShapeKind::Box: {
+        const Vector3 h = FromBt(static_cast<const btBoxShape&>(*shape.shape).getHalfExtentsWithMargin());
+        for (int i = 0; i < 8; ++i) include({i & 1 ? h.x : -h.x, i & 2 ? h.y : -h.y, i & 4 ? h.z : -h.z});
+        break;
+    }
+    case ShapeKind::ConvexHull:
+        for (const Vector3& p : shape.hullPoints) include(p);
+        break;
+    case ShapeKind::StaticMesh:
+    case ShapeKind::MovingMesh:
+        for (const Vector3& p : shape.vertices) include(p);
+        break;
+    }
+    if (!any) bounds = Bounds(FromBt(pose.getOrigin()), Vector3::zero());
+    return bounds;
+}
+
+}  // namespace engine::physics_detail
