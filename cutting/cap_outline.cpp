@@ -37,19 +37,10 @@ bool ExactlyEqual(Vector3 a, Vector3 b) {
            ExactBits(a.z) == ExactBits(b.z);
 }
 
-std::uint64_t Mix(std::uint64_t h) {
-    h ^= h >> 33;
-    h *= 0xff51afd7ed558ccdULL;
-    h ^= h >> 33;
-    h *= 0xc4ceb9fe1a85ec53ULL;
-    h ^= h >> 33;
-    return h;
-}
-
 std::uint64_t HashExact(Vector3 v) {
-    std::uint64_t h = ExactBits(v.x);
-    h = Mix(h * 0x9e3779b97f4a7c15ULL ^ ExactBits(v.y));
-    return Mix(h * 0x9e3779b97f4a7c15ULL ^ ExactBits(v.z));
+    const std::uint64_t h = ExactBits(v.x) * 0x9e3779b97f4a7c15ULL ^ ExactBits(v.y) * 0xc2b2ae3d27d4eb4fULL ^
+                            ExactBits(v.z) * 0x165667b19e3779f9ULL;
+    return h ^ (h >> 29);
 }
 
 std::uint64_t HashCell(std::int64_t x, std::int64_t y, std::int64_t z) {
@@ -161,16 +152,26 @@ void CapOutlineTracer::BuildGrid() {
         classNextInCell_[cls] = cellHead_[slot];
         cellHead_[slot] = cls;
     }
+
+    // Which classes have another value within the equality distance; for
+    // the others the search needs no grid.
+    hasNear_.resize(classCount_);
+    for (std::uint32_t cls = 0; cls < classCount_; ++cls) hasNear_[cls] = 0;
+    for (std::uint32_t cls = 0; cls < classCount_; ++cls) {
+        const Vector3 p = points_[classFirst_[cls]];
+        if (!IsFinite(p)) continue;
+        ForEachClassNear(p, [&](std::uint32_t other) {
+            if (other != cls) hasNear_[cls] = 1;
+        });
+    }
 }
 
-std::uint32_t CapOutlineTracer::NextPair(Vector3 last, std::uint32_t pos, std::uint32_t* append) const {
-    if (!IsFinite(last)) return kNone;
-    const std::uint32_t pairEnd = static_cast<std::uint32_t>(points_.size() & ~std::size_t{1});
-    std::uint32_t best = kNone;
+template <typename F>
+void CapOutlineTracer::ForEachClassNear(Vector3 p, F&& f) const {
     const double w = kSearchHalfWidth, k = inverseCell_;
-    const std::int64_t x0 = CellOf(last.x - w, k), x1 = CellOf(last.x + w, k);
-    const std::int64_t y0 = CellOf(last.y - w, k), y1 = CellOf(last.y + w, k);
-    const std::int64_t z0 = CellOf(last.z - w, k), z1 = CellOf(last.z + w, k);
+    const std::int64_t x0 = CellOf(p.x - w, k), x1 = CellOf(p.x + w, k);
+    const std::int64_t y0 = CellOf(p.y - w, k), y1 = CellOf(p.y + w, k);
+    const std::int64_t z0 = CellOf(p.z - w, k), z1 = CellOf(p.z + w, k);
     for (std::int64_t cx = x0; cx <= x1; ++cx) {
         for (std::int64_t cy = y0; cy <= y1; ++cy) {
             for (std::int64_t cz = z0; cz <= z1; ++cz) {
@@ -181,23 +182,39 @@ std::uint32_t CapOutlineTracer::NextPair(Vector3 last, std::uint32_t pos, std::u
                     slot = (slot + 1) & cellMask_;
                 }
                 for (std::uint32_t cls = cellHead_[slot]; cls != kNone; cls = classNextInCell_[cls]) {
-                    if (!SamePoint(points_[classFirst_[cls]], last)) continue;
-                    for (std::uint32_t j = classFirst_[cls]; j != kNone; j = memberNext_[j]) {
-                        const std::uint32_t k = j & ~1u;
-                        if (k < pos || k >= best || k >= pairEnd) continue;
-                        // The scan's test of pair k, both ways round.
-                        if (SamePoint(points_[k], last) && !Used(k + 1)) {
-                            best = k;
-                            *append = k + 1;
-                        } else if (SamePoint(points_[k + 1], last) && !Used(k)) {
-                            best = k;
-                            *append = k;
-                        }
-                    }
+                    if (SamePoint(points_[classFirst_[cls]], p)) f(cls);
                 }
             }
         }
     }
+}
+
+std::uint32_t CapOutlineTracer::NextPair(std::uint32_t lastPoint, std::uint32_t pos, std::uint32_t* append) const {
+    const Vector3 last = points_[lastPoint];
+    const std::uint32_t pairEnd = static_cast<std::uint32_t>(points_.size() & ~std::size_t{1});
+    std::uint32_t best = kNone;
+    // The scan's test of pair k, both ways round.
+    auto consider = [&](std::uint32_t j) {
+        const std::uint32_t k = j & ~1u;
+        if (k < pos || k >= best || k >= pairEnd) return;
+        if (SamePoint(points_[k], last) && !Used(k + 1)) {
+            best = k;
+            *append = k + 1;
+        } else if (SamePoint(points_[k + 1], last) && !Used(k)) {
+            best = k;
+            *append = k;
+        }
+    };
+    const std::uint32_t own = classOf_[lastPoint];
+    if (!hasNear_[own]) {
+        // No other value lies within the equality distance: the candidates
+        // are the pairs holding this exact value.
+        for (std::uint32_t j = classFirst_[own]; j != kNone; j = memberNext_[j]) consider(j);
+        return best;
+    }
+    ForEachClassNear(last, [&](std::uint32_t cls) {
+        for (std::uint32_t j = classFirst_[cls]; j != kNone; j = memberNext_[j]) consider(j);
+    });
     return best;
 }
 
@@ -223,7 +240,7 @@ bool CapOutlineTracer::Trace(std::span<const Vector3> points) {
         outlinePoints_.push_back(points[i + 1]);
         Use(i);
         Use(i + 1);
-        Vector3 last = points[i + 1];
+        std::uint32_t last = i + 1;
         std::uint32_t pos = 0;
         bool appendedThisPass = false;
         while (true) {
@@ -232,7 +249,7 @@ bool CapOutlineTracer::Trace(std::span<const Vector3> points) {
             if (k != kNone) {
                 outlinePoints_.push_back(points[append]);
                 Use(append);
-                last = points[append];
+                last = append;
                 pos = k + 2;
                 appendedThisPass = true;
             } else if (appendedThisPass) {

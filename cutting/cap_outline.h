@@ -46,8 +46,11 @@ private:
     void BuildExactClasses();
     void BuildGrid();
     // Smallest pair start k >= pos whose pair would append to an outline
-    // ending in `last`; kNone when there is none. `*append` gets the point to add.
-    std::uint32_t NextPair(engine::Vector3 last, std::uint32_t pos, std::uint32_t* append) const;
+    // ending in point `lastPoint`; kNone when there is none. `*append` gets the point to add.
+    std::uint32_t NextPair(std::uint32_t lastPoint, std::uint32_t pos, std::uint32_t* append) const;
+    // Calls f(class) for every class whose value is the same point as p.
+    template <typename F>
+    void ForEachClassNear(engine::Vector3 p, F&& f) const;
     void Use(std::uint32_t point) { used_[classOf_[point]] = 1; }
     bool Used(std::uint32_t point) const { return used_[classOf_[point]] != 0; }
 
@@ -67,6 +70,7 @@ private:
     PodBuffer<std::uint32_t> classNextInCell_;
     std::uint64_t cellMask_ = 0;
     double inverseCell_ = 1.0;              // 1 / cell edge
+    PodBuffer<std::uint8_t> hasNear_;       // class -> another class is the same point
 
     // Scratch table for grouping exact values.
     PodBuffer<std::uint32_t> exactSlots_;

@@ -1,5 +1,6 @@
 #include "cutting/mesh_slicer.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "platform/log.h"
@@ -95,56 +96,56 @@ void MeshSlicer::SplitTriangle(const MeshView& mesh, int i1, int i2, int i3, int
     EmitTriangle(rightOut, r1, r2, c2, c2.n);
 }
 
-bool MeshSlicer::DistributeList(const MeshView& mesh, std::span<const int> list, int direct,
-                                std::size_t& leftAt, std::size_t& rightAt) {
-    // Everything the loop touches is a local whose address is never taken:
-    // the output stores may otherwise alias it (the compiler has to reload
-    // it after each store, and the reloads from the stack collide with the
-    // stores in the store buffer whenever their addresses share the low 12
-    // bits, which stack randomization makes a matter of luck).
-    const std::size_t nv = mesh.vertices.size();
+template <bool kCheckSubmesh1, int kDirect>
+bool MeshSlicer::DistributeList(const MeshView& mesh, std::span<const int> list, std::size_t& leftAt,
+                                std::size_t& rightAt) {
+    // Everything the loop touches is a local whose address is never taken,
+    // and the outputs advance as pointers: with fewer live values nothing is
+    // spilled to the stack, and nothing has to be reloaded after the output
+    // stores (which the compiler must assume may alias memory it cannot see).
+    const unsigned nv = static_cast<unsigned>(mesh.vertices.size());
     const Vector3* V = mesh.vertices.data();
     const Vector3* N = mesh.normals.data();
     const Vector2* U = mesh.uvs.data();
-    const std::uint8_t* inSub1 = mesh.submesh1.empty() ? nullptr : inSubmesh1_.data();
-    Vector3* lv = left_.vertices.data();
-    Vector3* ln = left_.normals.data();
-    Vector2* lu = left_.uvs.data();
-    Vector3* rv = right_.vertices.data();
-    Vector3* rn = right_.normals.data();
-    Vector2* ru = right_.uvs.data();
+    const std::uint8_t* inSub1 = inSubmesh1_.data();
+    Vector3* lv = left_.vertices.data() + leftAt;
+    Vector3* ln = left_.normals.data() + leftAt;
+    Vector2* lu = left_.uvs.data() + leftAt;
+    Vector3* rv = right_.vertices.data() + rightAt;
+    Vector3* rn = right_.normals.data() + rightAt;
+    Vector2* ru = right_.uvs.data() + rightAt;
     const Plane blade = blade_;
-    std::size_t l = leftAt, r = rightAt;
 
     const int* idx = list.data();
-    const std::size_t n = list.size() / 3;
-    for (std::size_t k = 0; k < n; ++k) {
-        const unsigned a = static_cast<unsigned>(idx[3 * k]);
-        const unsigned b = static_cast<unsigned>(idx[3 * k + 1]);
-        const unsigned c = static_cast<unsigned>(idx[3 * k + 2]);
-        if ((a >= nv) | (b >= nv) | (c >= nv)) return false;
+    const int* const end = idx + list.size() / 3 * 3;
+    for (; idx != end; idx += 3) {
+        const unsigned a = static_cast<unsigned>(idx[0]);
+        const unsigned b = static_cast<unsigned>(idx[1]);
+        const unsigned c = static_cast<unsigned>(idx[2]);
+        if (std::max(a, std::max(b, c)) >= nv) return false;
         const Vector3 pa = V[a], pb = V[b], pc = V[c];
         const unsigned sides = (Distance(blade, pa) > 0.0f) | ((Distance(blade, pb) > 0.0f) << 1) |
                                ((Distance(blade, pc) > 0.0f) << 2);
-        const int submesh = (inSub1 && inSub1[a]) ? 1 : 0;
+        // Only submesh 0's list can hold triangles of the other submesh.
+        const int submesh = kCheckSubmesh1 ? (inSub1[a] ? 1 : kDirect) : kDirect;
         if (sides != kAllLeft && sides != 0) {
             SplitTriangle(mesh, static_cast<int>(a), static_cast<int>(b), static_cast<int>(c), submesh);
-        } else if (submesh != direct) {
+        } else if (submesh != kDirect) {
             whole1_[sides ? kLeft : kRight].Append({pa, N[a], U[a]}, {pb, N[b], U[b]}, {pc, N[c], U[c]});
         } else if (sides) {
-            lv[l] = pa, lv[l + 1] = pb, lv[l + 2] = pc;
-            ln[l] = N[a], ln[l + 1] = N[b], ln[l + 2] = N[c];
-            lu[l] = U[a], lu[l + 1] = U[b], lu[l + 2] = U[c];
-            l += 3;
+            lv[0] = pa, lv[1] = pb, lv[2] = pc;
+            ln[0] = N[a], ln[1] = N[b], ln[2] = N[c];
+            lu[0] = U[a], lu[1] = U[b], lu[2] = U[c];
+            lv += 3, ln += 3, lu += 3;
         } else {
-            rv[r] = pa, rv[r + 1] = pb, rv[r + 2] = pc;
-            rn[r] = N[a], rn[r + 1] = N[b], rn[r + 2] = N[c];
-            ru[r] = U[a], ru[r + 1] = U[b], ru[r + 2] = U[c];
-            r += 3;
+            rv[0] = pa, rv[1] = pb, rv[2] = pc;
+            rn[0] = N[a], rn[1] = N[b], rn[2] = N[c];
+            ru[0] = U[a], ru[1] = U[b], ru[2] = U[c];
+            rv += 3, rn += 3, ru += 3;
         }
     }
-    leftAt = l;
-    rightAt = r;
+    leftAt = static_cast<std::size_t>(lv - left_.vertices.data());
+    rightAt = static_cast<std::size_t>(rv - right_.vertices.data());
     return true;
 }
 
@@ -175,7 +176,9 @@ bool MeshSlicer::Distribute(const MeshView& mesh) {
     // gathered submesh-1 triangles from that list (those whose first vertex
     // submesh 1 uses), then submesh 1's list (all of it submesh 1).
     std::size_t l0 = 0, r0 = 0;
-    if (!DistributeList(mesh, mesh.submesh0, 0, l0, r0)) return false;
+    const bool ok0 = mesh.submesh1.empty() ? DistributeList<false, 0>(mesh, mesh.submesh0, l0, r0)
+                                           : DistributeList<true, 0>(mesh, mesh.submesh0, l0, r0);
+    if (!ok0) return false;
     whole0_[kLeft] = l0;
     whole0_[kRight] = r0;
     std::size_t at[2] = {l0, r0};
@@ -189,7 +192,7 @@ bool MeshSlicer::Distribute(const MeshView& mesh) {
         std::memcpy(piece.uvs.data() + at[side], gathered.uv.data(), count * sizeof(Vector2));
         at[side] += count;
     }
-    if (!DistributeList(mesh, mesh.submesh1, 1, at[kLeft], at[kRight])) return false;
+    if (!DistributeList<false, 1>(mesh, mesh.submesh1, at[kLeft], at[kRight])) return false;
     whole1Count_[kLeft] = at[kLeft] - l0;
     whole1Count_[kRight] = at[kRight] - r0;
     return true;

@@ -93,7 +93,10 @@ private:
     // One pass over the triangles: whole triangles go straight to their
     // place in the pieces, split ones to the corner lists.
     bool Distribute(const MeshView& mesh);
-    bool DistributeList(const MeshView& mesh, std::span<const int> list, int direct, std::size_t& leftAt,
+    // One index list; whole triangles of submesh kDirect go straight to the
+    // pieces from the given write positions, others to whole1_.
+    template <bool kCheckSubmesh1, int kDirect>
+    bool DistributeList(const MeshView& mesh, std::span<const int> list, std::size_t& leftAt,
                         std::size_t& rightAt);
     void SplitTriangle(const MeshView& mesh, int i1, int i2, int i3, int submesh);
     static void EmitTriangle(CornerList& out, const Corner& c0, const Corner& c1, const Corner& c2,
