@@ -179,3 +179,26 @@ TEST_F(VisitReport, AStoredTextCountsAsNoVisit) {
 
 }  // namespace
 }  // namespace analytics_test
+
+namespace analytics_test {
+namespace {
+
+TEST(AnalyticsSettingsTest, DeclaresEveryKeyWithDefaultsAndMarksTheSecrets) {
+    using Statistics::AnalyticsSettings;
+    AnalyticsSettings::Declare();
+    engine::Settings::ResetToDefaults();
+    EXPECT_EQ(engine::Settings::GetString(AnalyticsSettings::ZorTrackerJavaClass),
+              AnalyticsSettings::DefaultZorTrackerJavaClass);
+    EXPECT_FALSE(engine::Settings::GetBool(AnalyticsSettings::UseAppMetrica, true));
+    EXPECT_TRUE(engine::Settings::GetBool(AnalyticsSettings::UseFacebook, false));
+
+    std::vector<std::string> secrets;
+    for (const engine::SettingDef& def : engine::Settings::Known())
+        if (def.secret) secrets.push_back(def.key);
+    for (const char* key : {AnalyticsSettings::AppsFlyerDevKey, AnalyticsSettings::AppsFlyerDevKeyIos,
+                            AnalyticsSettings::AppMetricaApiKey})
+        EXPECT_NE(std::find(secrets.begin(), secrets.end(), key), secrets.end()) << key;
+}
+
+}  // namespace
+}  // namespace analytics_test
