@@ -12,6 +12,7 @@
 
 #include "platform/component.h"
 #include "platform/draw_list.h"
+#include "platform/gameobject.h"
 #include "platform/texture.h"
 #include "platform/ui_rect_transform.h"
 
@@ -36,6 +37,9 @@ public:
     Color color = Color::white();
     bool raycastTarget = true;
 
+    // Called for every graphic of a frame before any Populate, so work that
+    // may change shared textures (glyph rasterisation) is done first.
+    virtual void Prepare(const GraphicGeometry& geometry) { (void)geometry; }
     // The drawing of this graphic, before effects and canvas-group alpha.
     virtual void Populate(const GraphicGeometry& geometry, std::vector<engine::DrawQuad>& out) = 0;
     // Whether a local point (relative to the pivot) hits the graphic; the

@@ -78,6 +78,9 @@ public:
 
     // anchoredPosition plus the pending move made through the Transform.
     Vector2 effectiveAnchoredPosition() const;
+    // Sets anchoredPosition and drops a pending move made through the
+    // Transform (use when both may have changed in one frame).
+    void SetAnchoredPosition(Vector2 position);
 
     // Helpers in the usual editor terms.
     Vector2 offsetMin() const;  // bottom-left corner relative to the bottom-left anchor

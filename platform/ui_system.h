@@ -94,6 +94,7 @@ private:
     void Hover(engine::GameObject* target);
 
     engine::Engine& engine_;
+    std::vector<int> hooks_;
     std::vector<engine::Ref<Canvas>> canvases_;
     std::unordered_map<std::string, std::shared_ptr<Font>> fonts_;
     PointerEventData pointer_;

@@ -67,10 +67,15 @@ public:
     // The atlas texture (Apply is called after new glyphs are added).
     const std::shared_ptr<engine::Texture2D>& atlas() const { return atlas_; }
     int glyphCount() const;
+    // Bumped when the atlas grows (earlier texture coordinates are stale).
+    std::uint64_t atlasLayoutVersion() const;
 
 private:
     struct Impl;
     Font() = default;
+    void GrowAtlas();
+
+    std::uint64_t layoutVersion_ = 0;
 
     std::string name_, path_;
     std::unique_ptr<Impl> impl_;
@@ -106,8 +111,6 @@ public:
     int resizeTextMinSize = 10;
     int resizeTextMaxSize = 40;
 
-    Text() { raycastTarget = true; }
-
     // The font this label draws with (font, else fontName from the UI system).
     std::shared_ptr<Font> ResolvedFont() const;
     void SetFont(std::shared_ptr<Font> f) { font = std::move(f); }
@@ -121,11 +124,24 @@ public:
     // Number of lines in the last layout.
     int lineCount() const { return lineCount_; }
 
+    void Prepare(const GraphicGeometry& geometry) override;
     void Populate(const GraphicGeometry& geometry, std::vector<engine::DrawQuad>& out) override;
 
 private:
+    struct LayoutCache;
+    // The last layout (glyph positions in local units); never shared by copies.
+    struct CacheSlot {
+        CacheSlot();
+        CacheSlot(const CacheSlot&);
+        CacheSlot& operator=(const CacheSlot&);
+        ~CacheSlot();
+        std::unique_ptr<LayoutCache> cache;
+    };
+    const LayoutCache* Layout(const GraphicGeometry& geometry);
+
     int usedFontSize_ = 0;
     int lineCount_ = 0;
+    CacheSlot slot_;
 };
 
 using Label = Text;

@@ -126,6 +126,7 @@ public:
 
     void OnPointerClick(PointerEventData& data) override;
     void OnEnable() override;
+    void Start() override;
     void OnDisable() override;
     void RemapReferences(const engine::CloneMap& map) override;
 

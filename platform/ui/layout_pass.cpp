@@ -1,0 +1,160 @@
+#include "platform/ui/layout_pass.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/engine.h"
+#include "platform/ui_layout.h"
+#include "platform/ui_system.h"
+#include "platform/ui_widgets.h"
+
+namespace ui {
+
+namespace {
+
+Rect BoundsOf(const std::array<Vector2, 4>& c) {
+    float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
+    for (const Vector2& v : c) {
+        x0 = std::min(x0, v.x);
+        x1 = std::max(x1, v.x);
+        y0 = std::min(y0, v.y);
+        y1 = std::max(y1, v.y);
+    }
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+Rect Intersect(Rect a, Rect b) {
+    float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+    float x1 = std::min(a.x + a.width, b.x + b.width), y1 = std::min(a.y + a.height, b.y + b.height);
+    return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+}
+
+}  // namespace
+
+std::vector<int> HierarchyKey(const engine::GameObject& object) {
+    std::vector<int> key;
+    for (const engine::Transform* t = &object.transform(); t; t = t->parent()) key.push_back(t->GetSiblingIndex());
+    std::reverse(key.begin(), key.end());
+    return key;
+}
+
+int LayoutPass::NewBatch(const Canvas& canvas) {
+    Batch b;
+    b.canvas = &canvas;
+    b.sortingOrder = canvas.sortingOrder;
+    b.hierarchyKey = HierarchyKey(canvas.gameObject());
+    batches.push_back(std::move(b));
+    return static_cast<int>(batches.size()) - 1;
+}
+
+void LayoutPass::Run(const Canvas* onlyCanvas) {
+    batches.clear();
+    for (Canvas* canvas : system.rootCanvases()) {
+        if (onlyCanvas && canvas != onlyCanvas) continue;
+        State state;
+        state.batch = NewBatch(*canvas);
+        state.referencePixelsPerUnit = canvas->referencePixelsPerUnit;
+        std::vector<const RectTransform*> viewports;
+        detail::Placement none;
+        Visit(canvas->gameObject(), none, state, viewports);
+    }
+    std::stable_sort(batches.begin(), batches.end(), [](const Batch& a, const Batch& b) {
+        if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
+        return a.hierarchyKey < b.hierarchyKey;
+    });
+}
+
+void LayoutPass::Visit(engine::GameObject& object, const detail::Placement& parent, State state,
+                       std::vector<const RectTransform*>& viewports) {
+    if (!object.activeSelf() || !object.alive()) return;
+
+    // Sizes first: a fitter sizes this element, a group then places the
+    // children inside it.
+    for (ContentSizeFitter* fitter : object.GetComponents<ContentSizeFitter>())
+        if (fitter->enabled()) fitter->Fit();
+    for (LayoutGroup* group : object.GetComponents<LayoutGroup>())
+        if (group->enabled()) group->ArrangeChildren();
+
+    detail::Placement placement = detail::PlaceChild(parent, object);
+    RectTransform* rt = object.GetComponent<RectTransform>();
+
+    if (sync && rt) {
+        engine::Transform& t = object.transform();
+        rt->anchoredPosition = rt->effectiveAnchoredPosition();
+        t.localPosition.x = placement.pivotInParent.x;
+        t.localPosition.y = placement.pivotInParent.y;
+        rt->writtenLocal_ = placement.pivotInParent;
+        rt->written_ = true;
+        if (detail::IsRootCanvasObject(object)) {
+            t.localScale = {placement.scaleFactor, placement.scaleFactor, 1};
+            t.localRotation = {};
+        }
+    } else if (sync && detail::IsRootCanvasObject(object)) {
+        engine::Transform& t = object.transform();
+        t.localPosition = {placement.pivotInParent.x, placement.pivotInParent.y, t.localPosition.z};
+        t.localScale = {placement.scaleFactor, placement.scaleFactor, 1};
+        t.localRotation = {};
+    }
+
+    // Canvas groups.
+    for (CanvasGroup* group : object.GetComponents<CanvasGroup>()) {
+        if (!group->enabled()) continue;
+        if (group->ignoreParentGroups) {
+            state.alpha = group->alpha;
+            state.blocksRaycasts = group->blocksRaycasts;
+        } else {
+            state.alpha *= group->alpha;
+            state.blocksRaycasts = state.blocksRaycasts && group->blocksRaycasts;
+        }
+    }
+
+    // A nested canvas with its own sorting starts a batch.
+    if (Canvas* canvas = object.GetComponent<Canvas>()) {
+        if (canvas->enabled() && canvas->overrideSorting && !canvas->isRootCanvas()) state.batch = NewBatch(*canvas);
+        if (canvas->enabled()) state.referencePixelsPerUnit = canvas->referencePixelsPerUnit;
+    }
+
+    // Clipping: masks and scroll-view viewports.
+    bool clipsHere = false;
+    if (RectMask2D* mask = object.GetComponent<RectMask2D>(); mask && mask->enabled()) clipsHere = true;
+    std::size_t viewportsBefore = viewports.size();
+    if (ScrollRect* scroll = object.GetComponent<ScrollRect>(); scroll && scroll->enabled() && scroll->clipContent) {
+        RectTransform* view = scroll->viewport.get();
+        if (view && view != rt) viewports.push_back(view);
+        else clipsHere = true;
+    }
+    if (rt && std::find(viewports.begin(), viewports.begin() + static_cast<long>(viewportsBefore), rt) !=
+                  viewports.begin() + static_cast<long>(viewportsBefore))
+        clipsHere = true;
+    if (clipsHere) {
+        Rect r = BoundsOf(MapRect(placement.toScreen, placement.rect));
+        state.clip = state.hasClip ? Intersect(state.clip, r) : r;
+        state.hasClip = true;
+    }
+
+    for (Graphic* graphic : object.GetComponents<Graphic>()) {
+        if (!graphic->enabled()) continue;
+        Element e;
+        e.object = &object;
+        e.graphic = graphic;
+        e.geometry.toScreen = placement.toScreen;
+        e.geometry.rect = placement.rect;
+        e.geometry.scaleFactor = placement.scaleFactor;
+        e.geometry.referencePixelsPerUnit = state.referencePixelsPerUnit;
+        e.geometry.system = &system;
+        e.clip = state.clip;
+        e.hasClip = state.hasClip;
+        e.alpha = state.alpha;
+        e.blocksRaycasts = state.blocksRaycasts;
+        Batch& batch = batches[static_cast<std::size_t>(state.batch)];
+        e.canvas = batch.canvas;
+        e.sortingOrder = batch.sortingOrder;
+        batch.elements.push_back(e);
+    }
+
+    engine::Transform& t = object.transform();
+    for (int i = 0; i < t.childCount(); ++i) Visit(t.GetChild(i).gameObject(), placement, state, viewports);
+    viewports.resize(viewportsBefore);
+}
+
+}  // namespace ui
