@@ -7,14 +7,19 @@
 #include <memory>
 #include <sstream>
 
+#include "analytics/analytics_settings.h"
 #include "app/data_folder.h"
+#include "app/device_facts.h"
 #include "app/headless_runner.h"
 #include "app/options.h"
 #include "app/pointer_script.h"
 #include "content/screens.h"
+#include "platform/desktop/desktop_analytics.h"
 #include "platform/engine.h"
+#include "platform/resources.h"
 #include "platform/settings.h"
 #include "platform/sqlite_prefs.h"
+#include "platform/window.h"
 
 namespace {
 
@@ -51,10 +56,14 @@ int main(int argc, char** argv) {
     app::AttachLogSinks(dataDir / "game.log");
     engine::Log("Data folder: " + dataDir.string());
 
+    Statistics::AnalyticsSettings::Declare();
     engine::Settings::LoadFile(options.settingsFile.empty() ? dataDir / "settings.json"
                                                             : std::filesystem::path(options.settingsFile));
     engine::SetPrefs(std::make_unique<engine::SqlitePreferences>(dataDir));
     if (options.seed) engine::Random::Shared().Seed(*options.seed);
+    engine::Resources::SetFolder(JEWELRY_CONTENT_DATA);
+    app::SetUpDeviceFacts(dataDir);
+    engine::desktop::InstallDesktopAnalytics(dataDir);
 
     app::PointerScript script;
     if (!options.scriptFile.empty()) {
@@ -82,11 +91,21 @@ int main(int argc, char** argv) {
     engine.LoadScreen(first);
 
     if (!options.headless) {
-        std::fprintf(stderr, "jewelry: this build has no window yet; use --headless\n");
-        return 1;
+        engine::WindowOptions window;
+        window.width = options.width;
+        window.height = options.height;
+        window.title = "Jewelry";
+        engine::WindowedRunOptions run;
+        run.frames = options.frames;
+        run.screenshotFile = options.screenshotFile;
+        return engine::RunWindowed(engine, window, run);
     }
     app::HeadlessBounds bounds{options.frames, options.seconds, options.frameTime};
     app::RunSummary summary = app::RunHeadless(engine, bounds, std::move(script));
+    if (!options.screenshotFile.empty() && !engine::SaveOffscreenScreenshot(engine, options.screenshotFile)) {
+        std::fprintf(stderr, "jewelry: could not write screenshot %s\n", options.screenshotFile.c_str());
+        return 1;
+    }
     std::printf("headless run: %d frames, %.2f s simulated, screen %s, %d errors, %d warnings%s\n",
                 summary.frames, summary.simulatedSeconds, engine.activeScreen().c_str(),
                 engine::Logger::Count(engine::LogLevel::Error, ""), engine::Logger::Count(engine::LogLevel::Warning, ""),

@@ -1,0 +1,80 @@
+#include "app/device_facts.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <fstream>
+#include <random>
+#include <sstream>
+
+#include "platform/device.h"
+#include "platform/log.h"
+
+namespace app {
+namespace {
+
+bool IsDeviceId(const std::string& text) {
+    return text.size() == 32 &&
+           std::all_of(text.begin(), text.end(), [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); });
+}
+
+std::string NewDeviceId() {
+    std::random_device source;
+    std::ostringstream out;
+    for (int i = 0; i < 4; ++i) {
+        char part[9];
+        std::snprintf(part, sizeof part, "%08x", static_cast<unsigned>(source()));
+        out << part;
+    }
+    return out.str();
+}
+
+std::string SystemLocale() {
+    // The first preferred locale SDL reports (it reads LANGUAGE, LC_ALL and
+    // LANG on Linux); "" when it knows none.
+    if (SDL_Locale* locales = SDL_GetPreferredLocales()) {
+        std::string language = locales[0].language ? locales[0].language : "";
+        SDL_free(locales);
+        return language;
+    }
+    return "";
+}
+
+}  // namespace
+
+std::string LanguageNameForLocale(const std::string& locale) {
+    std::string code;
+    for (char c : locale) {
+        if (!std::isalpha(static_cast<unsigned char>(c))) break;
+        code += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    static const std::pair<const char*, const char*> kNames[] = {
+        {"en", "English"}, {"ru", "Russian"}, {"de", "German"},  {"fr", "French"},    {"es", "Spanish"},
+        {"it", "Italian"}, {"pt", "Portuguese"}, {"uk", "Ukrainian"}, {"be", "Belarusian"}, {"pl", "Polish"},
+        {"tr", "Turkish"}, {"ja", "Japanese"}, {"ko", "Korean"},   {"zh", "Chinese"},   {"ar", "Arabic"},
+    };
+    for (auto [c, name] : kNames)
+        if (code == c) return name;
+    return "Unknown";
+}
+
+void SetUpDeviceFacts(const std::filesystem::path& folder) {
+    const auto file = folder / "device_id";
+    std::string id;
+    if (std::ifstream in(file); in) std::getline(in, id);
+    if (!IsDeviceId(id)) {
+        if (!id.empty()) engine::LogWarning("Device id in " + file.string() + " is malformed; a new one is made");
+        id = NewDeviceId();
+        std::ofstream out(file, std::ios::trunc);
+        out << id << '\n';
+        if (!out) engine::LogError("Cannot write " + file.string() + "; the device id lasts for this run only");
+    }
+    engine::Device::SetDeviceUniqueIdentifier(id);
+    std::string locale = SystemLocale();
+    engine::Device::SetSystemLanguage(locale.empty() ? engine::Device::DefaultSystemLanguage
+                                                     : LanguageNameForLocale(locale));
+}
+
+}  // namespace app
