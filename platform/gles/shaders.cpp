@@ -153,7 +153,10 @@ vec3 gemColor(vec3 V, vec3 N, vec3 base) {
     float facet = hash13(floor(N * 9.0 + 0.5) * 17.0);
     float sparkle = mix(1.0, mix(0.55, 1.45, facet), u_sparkle);
     vec3 T = refract(-V, N, 1.0 / 2.2);
-    vec3 inner = environment(vec3(T.x + N.z * 1.3, abs(T.y) + 0.2, T.z - N.x * 1.3));
+    // Light bent inside the stone: the studio seen through the facets,
+    // folded by the facet's own tilt and a little by the position in it.
+    vec3 fold = 0.35 * sin(v_local.zxy * 6.0 + N * 4.0);
+    vec3 inner = environment(vec3(T.x + N.z * 1.3, abs(T.y) + 0.2, T.z - N.x * 1.3) + fold);
     vec3 body = base * (0.22 + 0.78 * inner * sparkle);
     body *= 0.55 + 0.45 * (ambient(N) + diffuseLight(N));
     float fresnel = 0.05 + 0.95 * pow(1.0 - ndv, 4.0);
