@@ -132,7 +132,7 @@ private:
     void Exit();
     void Bind(const AnimatorState& state);
     void Apply(float clipTime);
-    void FireEvents(float fromTime, float toTime, bool includeFrom);
+    void FireEvents(double fromTime, double toTime, bool includeFrom);
     void Deliver(const AnimationEvent& event);
     float StateLength() const;
     float EffectiveSpeed() const;
@@ -141,12 +141,15 @@ private:
     std::shared_ptr<const AnimatorController> boundController_;
     std::unordered_map<std::string, ParamValue> params_;
     const AnimatorState* current_ = nullptr;
-    float time_ = 0;          // seconds in the current state (unwrapped)
+    double time_ = 0;         // seconds in the current state (unwrapped; double so long loops do not drift)
     bool fresh_ = false;      // events at the state's start time not raised yet
     float lastSpeed_ = 1;
     std::vector<BoundTarget> bound_;
     std::unordered_map<const AnimatorState*, std::vector<std::unique_ptr<StateMachineBehaviour>>> behaviours_;
     EventHandlers handlers_;
+    int stateSerial_ = 0;  // bumped on every state entry; callbacks that switch state end the step
+    mutable std::vector<std::string> warned_;  // names already warned about (once each)
+    void WarnOnce(const std::string& key, const std::string& message) const;
 };
 
 // Runs every enabled animator once per frame in FramePhase::AfterUpdate.
@@ -157,9 +160,12 @@ public:
     void Unregister(Animator& animator);
     int animatorCount() const;
 
+    ~AnimationSystem() override;
+
 private:
     void Tick();
     Engine& engine_;
+    int hook_ = 0;
     std::vector<Ref<Animator>> animators_;
 };
 
