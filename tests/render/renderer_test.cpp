@@ -1,0 +1,215 @@
+// The GLES renderer on small hand-made scenes: texture uploads of changed
+// rectangles, the overlay (clipping, glyph coverage), cameras (order,
+// viewports, orthographic placement, post-render events), lights, mesh
+// changes, sprite sorting and the dirt layer.
+#include <gtest/gtest.h>
+
+#include "content/showcase/shapes.h"
+#include "offscreen_window.h"
+#include "platform/camera.h"
+#include "platform/light.h"
+#include "platform/material.h"
+#include "platform/mesh_renderer.h"
+#include "platform/sprite_renderer.h"
+
+namespace {
+
+using engine::Color;
+using engine::Color32;
+using engine::FrameImage;
+using engine::Vector3;
+
+bool Near(Color32 p, Color32 q, int tol = 6) {
+    return std::abs(p.r - q.r) <= tol && std::abs(p.g - q.g) <= tol && std::abs(p.b - q.b) <= tol;
+}
+
+class RendererTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(scene.opened) << "no offscreen GL context"; }
+    engine::Engine& e() { return scene.engine; }
+    const engine::RenderStats& stats() { return scene.window.renderer()->stats(); }
+
+    // A camera at the origin looking +z; orthographic, 10 units high.
+    engine::Camera& OrthoCamera(Color clear = {0, 0, 0, 1}) {
+        auto& o = e().CreateObject("Camera");
+        o.tag = engine::Camera::MainCameraTag;
+        auto& c = o.AddComponent<engine::Camera>();
+        c.orthographic = true;
+        c.orthographicSize = 5;
+        c.clearColor = clear;
+        return c;
+    }
+    engine::GameObject& Quad(const char* name, Vector3 at, engine::MaterialPtr m, float size = 2) {
+        auto& o = e().CreateObject(name);
+        o.AddComponent<engine::MeshFilter>(content::MakeQuadMesh(size, size));
+        o.AddComponent<engine::MeshRenderer>(std::move(m));
+        o.transform().localPosition = at;
+        return o;
+    }
+    // Draws with an overlay, reads back.
+    FrameImage DrawOverlay(const engine::DrawList& list) {
+        scene.window.SetOverlaySource([&list](engine::Engine&) { return &list; });
+        FrameImage image = scene.Draw();
+        scene.window.SetOverlaySource(nullptr);
+        return image;
+    }
+
+    render_test::OffscreenScene scene{64, 64};
+};
+
+TEST_F(RendererTest, TextureChangesUploadOnlyTheChangedRectangle) {
+    auto tex = std::make_shared<engine::Texture2D>(32, 32, Color32{0, 0, 255, 255});
+    tex->filterMode = engine::FilterMode::Point;
+    engine::DrawList list;
+    list.AddRect({0, 0, 64, 64}, Color::white(), tex);  // 2 screen pixels per texel
+    FrameImage first = DrawOverlay(list);
+    EXPECT_TRUE(Near(first.At(10, 10), {0, 0, 255, 255}));
+    const int full = stats().fullTextureUploads;
+    const long long pixels = stats().uploadedTexturePixels;
+
+    for (int y = 4; y < 8; ++y)
+        for (int x = 2; x < 5; ++x) tex->SetPixel32(x, y, {255, 0, 0, 255});
+    tex->Apply();
+    FrameImage second = DrawOverlay(list);
+    EXPECT_EQ(stats().fullTextureUploads, full);
+    EXPECT_EQ(stats().partialTextureUploads, 1);
+    EXPECT_EQ(stats().uploadedTexturePixels - pixels, 12);  // 3 x 4 texels
+    EXPECT_TRUE(Near(second.At(2 * 3 + 1, 2 * 5 + 1), {255, 0, 0, 255}));  // texel (3, 5): row 5 from the bottom
+    EXPECT_TRUE(Near(second.At(2 * 6, 2 * 5), {0, 0, 255, 255}));          // texel (6, 5) unchanged
+
+    // Drawing again without changes uploads nothing; a resize uploads the whole texture.
+    DrawOverlay(list);
+    EXPECT_EQ(stats().partialTextureUploads, 1);
+    tex->Resize(16, 16, {0, 255, 0, 255});
+    FrameImage third = DrawOverlay(list);
+    EXPECT_EQ(stats().fullTextureUploads, full + 1);
+    EXPECT_TRUE(Near(third.At(30, 30), {0, 255, 0, 255}));
+}
+
+TEST_F(RendererTest, OverlayClipsAndDrawsGlyphCoverage) {
+    // A glyph-like texture: black, with alpha only in the left half.
+    auto glyph = std::make_shared<engine::Texture2D>(8, 8, Color32{0, 0, 0, 0});
+    glyph->filterMode = engine::FilterMode::Point;
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 4; ++x) glyph->SetPixel32(x, y, {0, 0, 0, 255});
+    glyph->Apply();
+    engine::DrawList list;
+    list.AddRect({0, 0, 64, 64}, {1, 1, 1, 1});
+    engine::DrawQuad q;
+    q.texture = glyph;
+    q.alphaOnly = true;
+    q.color = {1, 0, 0, 1};
+    q.corners = {engine::Vector2{0, 0}, {32, 0}, {32, 32}, {0, 32}};
+    list.quads.push_back(q);
+    // A green square clipped to its top-right quarter.
+    list.AddRect({32, 32, 32, 32}, {0, 1, 0, 1}, nullptr, {48, 48, 16, 16});
+    FrameImage image = DrawOverlay(list);
+    EXPECT_TRUE(Near(image.At(5, 5), {255, 0, 0, 255}));      // coverage in the glyph's colour
+    EXPECT_TRUE(Near(image.At(25, 5), {255, 255, 255, 255})); // no coverage: background shows
+    EXPECT_TRUE(Near(image.At(56, 56), {0, 255, 0, 255}));    // inside the clip
+    EXPECT_TRUE(Near(image.At(40, 40), {255, 255, 255, 255})); // clipped away
+}
+
+TEST_F(RendererTest, CamerasDrawByDepthIntoTheirRectanglesAndReportAfterward) {
+    std::vector<std::string> order;
+    auto& left = OrthoCamera({1, 0, 0, 1});
+    left.depth = 0;
+    left.onPostRender.Subscribe([&] { order.push_back("left"); });
+    auto& o = e().CreateObject("Right");
+    auto& right = o.AddComponent<engine::Camera>();
+    right.depth = 1;
+    right.rect = {0.5f, 0, 0.5f, 1};
+    right.clearColor = {0, 0, 1, 1};
+    right.onPostRender.Subscribe([&] { order.push_back("right"); });
+    FrameImage image = scene.Draw();
+    EXPECT_TRUE(Near(image.At(10, 30), {255, 0, 0, 255}));
+    EXPECT_TRUE(Near(image.At(50, 30), {0, 0, 255, 255}));
+    EXPECT_EQ(order, (std::vector<std::string>{"left", "right"}));
+    EXPECT_EQ(stats().cameras, 2);
+}
+
+TEST_F(RendererTest, OrthographicCameraPlacesAQuadByItsSize) {
+    OrthoCamera();
+    // 2 x 2 units at (2, 0) with a 10-unit-high view over 64 pixels: 12.8 px per unit.
+    Quad("Quad", {2, 0, 5}, engine::MakeMaterial("White", engine::ShaderKind::Unlit, {1, 1, 1, 1}));
+    FrameImage image = scene.Draw();
+    const float ppu = 64.0f / 10.0f;
+    const int cx = static_cast<int>(32 + 2 * ppu), cy = 32;
+    EXPECT_TRUE(Near(image.At(cx, cy), {255, 255, 255, 255}));
+    EXPECT_TRUE(Near(image.At(static_cast<int>(cx + ppu * 0.9f), cy), {255, 255, 255, 255}));
+    EXPECT_TRUE(Near(image.At(static_cast<int>(cx + ppu * 1.2f), cy), {0, 0, 0, 255}));
+    EXPECT_TRUE(Near(image.At(32, 32), {0, 0, 0, 255}));
+}
+
+TEST_F(RendererTest, SwitchingALightOffDarkensLitSurfaces) {
+    OrthoCamera();
+    Quad("Wall", {0, 0, 5}, engine::MakeMaterial("Lit", engine::ShaderKind::Lit, {0.8f, 0.8f, 0.8f}), 8);
+    auto& lightObject = e().CreateObject("Light");
+    auto& light = lightObject.AddComponent<engine::Light>();
+    lightObject.transform().SetForward({0, 0, 1});  // straight onto the wall
+    FrameImage lit = scene.Draw();
+    light.SetEnabled(false);
+    FrameImage componentOff = scene.Draw();
+    light.SetEnabled(true);
+    lightObject.SetActive(false);
+    FrameImage objectOff = scene.Draw();
+    EXPECT_GT(lit.At(32, 32).g, componentOff.At(32, 32).g + 60);
+    EXPECT_EQ(componentOff.At(32, 32), objectOff.At(32, 32));
+}
+
+TEST_F(RendererTest, AChangedMeshIsUploadedAgain) {
+    OrthoCamera();
+    auto& quad = Quad("Quad", {0, 0, 5}, engine::MakeMaterial("White", engine::ShaderKind::Unlit));
+    scene.Draw();
+    const int uploads = stats().meshUploads;
+    scene.Draw();
+    EXPECT_EQ(stats().meshUploads, uploads);
+    auto mesh = quad.GetComponent<engine::MeshFilter>()->mesh;
+    std::vector<Vector3> moved = mesh->vertices();
+    for (Vector3& v : moved) v.x += 3;
+    mesh->SetVertices(moved);
+    FrameImage image = scene.Draw();
+    EXPECT_EQ(stats().meshUploads, uploads + 1);
+    EXPECT_TRUE(Near(image.At(32, 32), {0, 0, 0, 255}));
+    EXPECT_TRUE(Near(image.At(32 + 19, 32), {255, 255, 255, 255}));
+}
+
+TEST_F(RendererTest, SpritesSortByOrderThenDistance) {
+    OrthoCamera();
+    auto tex = std::make_shared<engine::Texture2D>(4, 4, Color32{255, 255, 255, 255});
+    auto sprite = engine::MakeSprite(tex, "Square", 1.0f);  // 4 x 4 units
+    auto make = [&](const char* name, float z, Color c, int order) -> engine::SpriteRenderer& {
+        auto& o = e().CreateObject(name);
+        auto& s = o.AddComponent<engine::SpriteRenderer>(sprite);
+        s.color = c;
+        s.sortingOrder = order;
+        o.transform().localPosition = {0, 0, z};
+        return s;
+    };
+    auto& nearRed = make("Near", 2, {1, 0, 0, 1}, 0);
+    make("Far", 8, {0, 0, 1, 1}, 0);
+    EXPECT_TRUE(Near(scene.Draw().At(32, 32), {255, 0, 0, 255}));  // the nearer one is drawn last
+    nearRed.sortingOrder = -1;
+    EXPECT_TRUE(Near(scene.Draw().At(32, 32), {0, 0, 255, 255}));  // a lower order goes below
+}
+
+TEST_F(RendererTest, DirtLayerFollowsTheSplashMask) {
+    OrthoCamera();
+    auto mask = std::make_shared<engine::Texture2D>(2, 1, Color32{0, 0, 0, 255});
+    mask->filterMode = engine::FilterMode::Point;
+    mask->SetPixel32(1, 0, {0, 0, 0, 0});  // right half clean
+    mask->Apply();
+    auto m = engine::MakeDirtyGemMaterial("Stone", {0.2f, 0.4f, 1.0f}, mask);
+    m->SetColor(engine::MaterialProperty::DirtColor, {0.5f, 0.3f, 0.1f});
+    Quad("Stone", {0, 0, 5}, m, 8);
+    FrameImage dirty = scene.Draw();
+    const Color32 left = dirty.At(16, 32), right = dirty.At(48, 32);
+    EXPECT_GT(left.r, left.b);   // brown dirt
+    EXPECT_GT(right.b, right.r); // blue stone
+    mask->SetPixel32(0, 0, {0, 0, 0, 0});  // rub the left half clean too
+    mask->Apply();
+    FrameImage clean = scene.Draw();
+    EXPECT_GT(clean.At(16, 32).b, clean.At(16, 32).r);
+}
+
+}  // namespace
