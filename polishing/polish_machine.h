@@ -1,0 +1,114 @@
+// PolishMachine: the polish step's controller. The player rubs the cut stone
+// with the current polishing tool, which follows the finger; every stroke
+// that lands on the stone (tagged "Player") erases a disc from the dirt mask
+// that the stone's material blends over it ("_SplashTex"). The share of
+// erased pixels is the polishing progress; once it is high enough the next
+// button shows, and pressing it hands the purity quality to the game
+// controller and ends the step.
+//
+// Sections of the implementation (polish_machine.cpp):
+//   start of the step, tool model, per-frame stroke, erase and progress,
+//   finish, analytics
+//
+// Lifetimes:
+//   process   Instance (the first machine created; empty once it is destroyed)
+//   screen    everything else: one machine per level, counters from zero
+//   saved     the preference "polishTutorial" (1 once the player has rubbed)
+#pragma once
+
+#include <memory>
+
+#include "platform/camera.h"
+#include "platform/engine.h"
+#include "platform/material.h"
+#include "platform/particles.h"
+#include "platform/texture.h"
+#include "platform/ui.h"
+#include "polishing/dirt_mask.h"
+#include "polishing/polish_machine_logic.h"
+
+class PolishMachine : public engine::ComponentOf<PolishMachine> {
+public:
+    static constexpr const char* PolishTutorialKey = "polishTutorial";
+    static constexpr float RayLength = 1000.0f;  // world units of the erase ray
+
+    // ---- process-wide ----
+    static inline engine::Ref<PolishMachine> Instance;
+
+    // ---- scene settings ----
+    std::shared_ptr<engine::Texture2D> maskTexture;  // starting state of the dirt layer
+    engine::Ref<ui::Button> sellButton;              // the step's next button
+    engine::Ref<ui::Slider> progressSlider;          // polishing progress, expected 0..1
+    engine::Ref<ui::Text> progressText;
+    engine::Ref<engine::GameObject> polishTutorial;  // the rubbing hint
+    int eraserRadius = 5;                            // erase disc radius, mask pixels
+    bool GetCurMachineFromEditor = false;            // use CurrentMachine instead of the player's tool
+    int CurrentMachine = 0;
+    engine::Ref<PolishMachineLogic> PolishMachinesConfig;  // tools catalogue
+    int nextPercent = 70;                            // slider percent at which the next button shows
+    engine::Ref<engine::GameObject> FinishPS;        // finishing particles
+    engine::Ref<engine::ParticleSystem> GarbagePS;   // dust while rubbing
+    float mouseOffsetX = 0.1f;                       // pointer world point -> tool model, world units
+    float mouseOffsetY = -1.1f;
+    float cleanOffsetX = 0.0f;                       // screen pixels added to the pointer before the erase ray
+    float cleanOffsetY = 0.0f;
+    engine::Vector3 _defaultPosition{1.75f, 0.245f, -1.75f};  // rest pose, local
+    engine::Vector3 _defaultRotation{0, 0, 0};               // rest pose, local Euler angles
+
+    // ---- state other parts read ----
+    engine::Ref<engine::GameObject> CurrentMachineGO;  // the model of the current tool
+    int pixelsCleaned = 0;                           // counted erased pixels in this level
+
+    // (Re)creates the model of the current tool (also called by the tools
+    // picker after a tool change).
+    void InitModel();
+    // Erases a disc at texture coordinate `uv` of the stone, with the
+    // progress, events and next button that go with it (step 7 of a stroke).
+    void EraseAt(engine::Vector2 uv);
+    // The next button's click: ends the step.
+    void Finish();
+
+    // ---- state read by tests ----
+    float progressValue() const { return _progressValue; }
+    bool polishStarted() const { return _polishStarted; }
+    bool tutorialVisible() const { return _tutoriaVisible; }
+    bool isHorizontalMachine() const { return _isHorizontalMachine; }
+    const std::shared_ptr<engine::Texture2D>& alphaTexture() const { return _alphaTexture; }
+    const engine::MaterialPtr& alphaMaterial() const { return _alphaMaterial; }
+
+    void Awake() override;
+    void OnEnable() override;
+    void Update() override;
+    void OnDestroy() override;
+    void RemapReferences(const engine::CloneMap& map) override;
+
+private:
+    void StartStep();
+    void PrepareMask();
+    void Stroke();
+    void RestPose();
+    // The pointer's world point on the machine's depth plane (z = _zValue).
+    bool PointerWorldPoint(const engine::Camera& camera, engine::Vector3& point) const;
+    // One counted dirty pixel: counter, slider, money bar, next button.
+    void CountCleanedPixel();
+    void ShowProgress(int percent);
+    float ReferenceCleanPercent();
+    void ReportPolishStarted();
+    void ReportPolishFinished();
+    // Complex orders come with their own controller; until a level has one,
+    // every level is a single order.
+    bool IsComplexOrder() const { return false; }
+
+    bool _stepStarted = false;        // the start of the step has run (first enable)
+    float _zValue = 0;                // world z of the machine when the step starts
+    engine::MaterialPtr _alphaMaterial;                 // first material of the polished stone
+    std::shared_ptr<engine::Texture2D> _alphaTexture;   // the live mask
+    polishing::DirtMask _mask;        // erases _alphaTexture's pixels in place
+    bool _tutoriaVisible = false;     // until the first stroke that hits the stone
+    bool _isHorizontalMachine = false;
+    bool _polishStarted = false;      // the first erased pixel of the level has happened
+    float _progressValue = 0;         // the slider's value (kept without a slider)
+    int _lastPercent = -1;            // percent last shown
+    bool _finished = false;
+    bool _referenceReported = false;  // a missing clean percent was logged
+};
