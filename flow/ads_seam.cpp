@@ -1,0 +1,40 @@
+#include "flow/ads_seam.h"
+
+#include <memory>
+
+#include "platform/process_state.h"
+
+namespace AdsModule {
+namespace {
+
+struct Registration {
+    IAdsManager* manager = nullptr;
+    std::shared_ptr<bool> alive;  // the owner's alive flag
+};
+
+Registration& Slot() {
+    static Registration slot;
+    return slot;
+}
+
+const int resetHook = engine::ProcessState::OnReset([] { Slot() = {}; });
+
+}  // namespace
+
+IAdsManager* AdsManagerLink::Instance() {
+    Registration& slot = Slot();
+    if (slot.manager && slot.alive && *slot.alive) return slot.manager;
+    return nullptr;
+}
+
+void AdsManagerLink::Register(IAdsManager& manager, const engine::Object& owner) {
+    (void)resetHook;
+    if (Instance()) return;
+    Slot() = {&manager, owner.aliveToken()};
+}
+
+void AdsManagerLink::Unregister(const IAdsManager& manager) {
+    if (Slot().manager == &manager) Slot() = {};
+}
+
+}  // namespace AdsModule

@@ -1,0 +1,185 @@
+#include "flow/final_screen_controller.h"
+
+#include <string>
+
+#include "analytics/statistic.h"
+#include "analytics/statistic_jewelry.h"
+#include "cutting/contour_picker_widget.h"
+#include "cutting/stones_configs.h"
+#include "flow/game_controller.h"
+#include "flow/money_progress.h"
+#include "platform/render_component.h"
+#include "player/user_data.h"
+#include "ui/localization_manager.h"
+
+namespace {
+
+void SetActive(const engine::Ref<engine::GameObject>& object, bool active) {
+    if (object) object->SetActive(active);
+}
+
+float FinalRotationOf(int stoneId) {
+    if (stoneId < 0 || stoneId > cutting::StonesConfigs::GetLastId()) return 0;
+    return cutting::StonesConfigs::GetConfig(stoneId).finalRotation;
+}
+
+}  // namespace
+
+// ---- lifecycle ----
+
+void FinalScreenController::Awake() {
+    if (!claimButton) {
+        engine::LogWarning("FinalScreenController: no claim button on the screen");
+    } else {
+        engine::Ref<FinalScreenController> self(this);
+        claimButton->onClick.Subscribe([self] {
+            if (self) self->OnClaimClick();
+        });
+        if (auto* button = claimButton->GetComponent<AdsModule::RewardedVideoEvents>()) {
+            _rewardedVideoButton = button;
+            _rewardedVideoOwner = dynamic_cast<engine::Component*>(button);
+            _rewardSubscription = button->rewardReceived.Subscribe([self](bool rewarded) {
+                if (self) self->OnRewardReceived(rewarded);
+            });
+        }
+    }
+    if (continueButton) {
+        engine::Ref<FinalScreenController> self(this);
+        continueButton->onClick.Subscribe([self] {
+            if (self) self->OnContinueClick();
+        });
+    }
+}
+
+void FinalScreenController::OnDestroy() {
+    if (_rewardedVideoButton && _rewardedVideoOwner) _rewardedVideoButton->rewardReceived.Unsubscribe(_rewardSubscription);
+    _rewardedVideoButton = nullptr;
+}
+
+void FinalScreenController::RemapReferences(const engine::CloneMap& map) {
+    map.Remap(tableWrap);
+    map.Remap(characterWrap);
+    map.Remap(claimButton);
+    map.Remap(continueButton);
+    map.Remap(moneyValue);
+    map.Remap(finalText);
+    map.Remap(finalRingView);
+    map.Remap(ringPreviewHolder);
+    map.Remap(stonePreviewHolder);
+    map.Remap(finalDecorationView);
+    map.Remap(decorationContainer);
+}
+
+// ---- opening ----
+
+void FinalScreenController::Start() {
+    MoneyProgress::Hide();
+    UserData& user = UserData::Instance();
+    user.SetProgressLevel(user.ProgressLevel() + 1);
+    AdvanceSingleOrder();
+    ReportNewLevel();
+
+    const bool good = ContourPickerWidget::IsGoodResult;
+    ShowClient(good);
+    ShowTable();
+    const int total = MoneyProgress::GetMoneyEarnedTotal();
+    if (moneyValue) moneyValue->text = "+" + std::to_string(total);
+    if (finalText) BaseModule::LocalizationManager::SetLocalizedText(finalText, good ? GoodTextKey : BadTextKey);
+}
+
+void FinalScreenController::AdvanceSingleOrder() {
+    UserData& user = UserData::Instance();
+    user.IncreaseLevel();
+    user.SetGemIndex(GameController::CurGemIndex + 1);
+    GameController::CurGemIndex = -1;
+    SetActive(finalRingView, true);
+    SetActive(finalDecorationView, false);
+    ShowRing();
+}
+
+void FinalScreenController::ShowRing() {
+    GameController* game = GameController::Instance.get();
+    if (!game) return;
+    if (ringPreviewHolder)
+        if (engine::Renderer* ring = game->GetRingRenderer())
+            engine().Instantiate(ring->gameObject(), ringPreviewHolder.get());
+    engine::GameObject* clean = game->GetStoneReferenceClean();
+    if (stonePreviewHolder && clean) {
+        engine::Transform& stone = engine().Instantiate(*clean, stonePreviewHolder.get()).transform();
+        const float r = FinalRotationOf(GameController::GemIndexToCheck);
+        stone.SetLocalEulerAngles({r, r, stone.localEulerAngles().z});
+    }
+}
+
+void FinalScreenController::ReportNewLevel() {
+    const int level = UserData::Instance().GetLevel();
+    Statistics::Statistic::NewLevelEvent(level);
+    Statistics::Statistic::SendEvent(NewLevelEvent, engine::AnalyticsParams{{NewLevelEvent, level}},
+                                     {Statistics::Statistic::Type::AppsFlyer});
+}
+
+void FinalScreenController::ShowClient(bool good) {
+    GameController* game = GameController::Instance.get();
+    engine::GameObject* character = game ? game->GetCharacter() : nullptr;
+    if (!character || !characterWrap) return;
+    engine::GameObject& copy = engine().Instantiate(*character, characterWrap.get());
+    // The copy stands still facing the player; only the client's own
+    // animator plays its reaction.
+    _characterContAC = copy.GetComponent<engine::Animator>();
+    if (_characterContAC) _characterContAC->SetEnabled(false);
+    engine::Transform& t = copy.transform();
+    t.localPosition.x = 0;
+    t.SetLocalEulerAngles({0, 180, 0});
+    if (t.childCount() > 0) _characterAC = t.GetChild(0).gameObject().GetComponent<engine::Animator>();
+    if (_characterAC) _characterAC->SetTrigger(good ? GoodTrigger : BadTrigger);
+}
+
+void FinalScreenController::ShowTable() {
+    GameController* game = GameController::Instance.get();
+    engine::GameObject* table = game ? game->GetTable() : nullptr;
+    if (table && tableWrap) engine().Instantiate(*table, tableWrap.get());
+}
+
+// ---- buttons and the reward ----
+
+void FinalScreenController::OnClaimClick() {
+    if (_roundFinished) return;
+    StatisticJewelry::AdRequestedRewarded(RewardStatName, UserData::Instance().GetLevel() - 1);
+}
+
+void FinalScreenController::OnContinueClick() { NextRound(); }
+
+void FinalScreenController::OnRewardReceived(bool rewarded) {
+    if (_roundFinished) {
+        // The order is paid already; a late or repeated answer changes nothing.
+        engine::LogWarning("FinalScreenController: reward answer after the order was paid is ignored");
+        return;
+    }
+    if (rewarded) {
+        StatisticJewelry::AdShownRewarded(RewardStatName, UserData::Instance().GetLevel() - 1);
+        UserData::Instance().OnRewardedVideoWatched();
+        MoneyProgress::MultiplyTotalMoney(RewardMultiplier);
+    }
+    NextRound();
+}
+
+void FinalScreenController::NextRound() {
+    if (_roundFinished) return;
+    _roundFinished = true;
+    LockButtons();
+    const int level = UserData::Instance().GetLevel();
+    StatisticJewelry::ProgressFinishLevel();
+    StatisticJewelry::MainEvent(StatisticJewelry::MainOrderFinish, 1);
+    StatisticJewelry::IncreaseNewProgressStat(StatisticJewelry::NewProgressOrderFinish, level);
+    UserData::Instance().UpdateMoney(MoneyProgress::moneyEarned);
+    MoneyProgress::ResetBar();
+    // The order-completed popup leads on to the next order itself; without
+    // one the next order loads now.
+    if (ShowOrderCompletedPopup()) return;
+    engine().LoadScreen(GameScreen);
+}
+
+void FinalScreenController::LockButtons() {
+    if (claimButton) claimButton->SetInteractable(false);
+    if (continueButton) continueButton->SetInteractable(false);
+}

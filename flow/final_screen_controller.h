@@ -1,0 +1,78 @@
+// FinalScreenController: the final screen of an order. When it starts it
+// advances the level and the stone index, shows the client (happy or not),
+// the table and the finished ring, settles the order total and shows it; the
+// claim button (a rewarded-video button) may triple the total, and going on
+// pays it, clears it and loads the next order.
+//
+// The order is paid once: the first NextRound (continue pressed, or the
+// rewarded ad answered) pays and moves on; any later one does nothing, so a
+// continue pressed while the ad is pending, or an ad that answers twice,
+// neither pays again nor multiplies a total that is already paid.
+//
+// Parts that come with later screens are treated as absent: without a
+// complex-order controller every order is single, and without a popups
+// manager the final screen loads "Release_Game" itself.
+//
+// Lifetimes: screen only (the order total it settles is MoneyProgress's).
+#pragma once
+
+#include "flow/ads_seam.h"
+#include "platform/animator.h"
+#include "platform/engine.h"
+#include "platform/ui.h"
+
+class FinalScreenController : public engine::ComponentOf<FinalScreenController> {
+public:
+    static constexpr int RewardMultiplier = 3;
+    static constexpr const char* RewardStatName = "Ads_double_reward";
+    static constexpr const char* GoodTrigger = "Good";
+    static constexpr const char* BadTrigger = "Bad";
+    static constexpr const char* GoodTextKey = "amazing";
+    static constexpr const char* BadTextKey = "no_good";
+    static constexpr const char* NewLevelEvent = "fs_level";  // also its parameter
+    static constexpr const char* GameScreen = "Release_Game";
+
+    // ---- scene references ----
+    engine::Ref<engine::Transform> tableWrap, characterWrap;  // parents of the copies
+    engine::Ref<ui::Button> claimButton;     // carries the rewarded-video button
+    engine::Ref<ui::Button> continueButton;
+    engine::Ref<ui::Text> moneyValue, finalText;
+    engine::Ref<engine::GameObject> finalRingView;
+    engine::Ref<engine::Transform> ringPreviewHolder, stonePreviewHolder;
+    engine::Ref<engine::GameObject> finalDecorationView;
+    engine::Ref<engine::Transform> decorationContainer;
+
+    // Pays the order and goes on to the next one; only the first call acts.
+    void NextRound();
+
+    // ---- state read by tests ----
+    bool roundFinished() const { return _roundFinished; }
+    engine::Animator* characterAnimator() const { return _characterAC.get(); }
+
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+    void RemapReferences(const engine::CloneMap& map) override;
+
+private:
+    void AdvanceSingleOrder();
+    void ShowRing();
+    void ReportNewLevel();
+    void ShowClient(bool good);
+    void ShowTable();
+    void OnClaimClick();
+    void OnContinueClick();
+    void OnRewardReceived(bool rewarded);
+    void LockButtons();
+
+    // Answers for the parts of later screens (see the file comment).
+    bool IsComplexOrder() const { return false; }
+    bool ShowOrderCompletedPopup() { return false; }
+
+    engine::Ref<engine::Animator> _characterContAC;  // the client copy's root animator
+    engine::Ref<engine::Animator> _characterAC;      // the animator of its first child
+    AdsModule::RewardedVideoEvents* _rewardedVideoButton = nullptr;  // on claimButton's object
+    engine::Ref<engine::Component> _rewardedVideoOwner;  // that button as a component, to see it die
+    int _rewardSubscription = 0;
+    bool _roundFinished = false;  // the order was paid
+};

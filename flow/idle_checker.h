@@ -1,0 +1,48 @@
+// Idle detection for the screens.
+//
+// IdleChecker: one component on a screen drives process-wide events. Every
+// fixed step a touch keeps the player active; after more than
+// IdleSecondsLimit seconds without one, OnUserIdle is raised, and again
+// after every further limit of idleness.
+//
+// AfkChecker: per component, raises onUserAfk once when the pointer has been
+// left alone for afkTimeout seconds and onUserAction once at the next touch.
+//
+// Lifetimes: IdleChecker's events and counters are process-wide (a process
+// reset clears them); AfkChecker's state belongs to its screen.
+#pragma once
+
+#include "platform/engine.h"
+
+class IdleChecker : public engine::ComponentOf<IdleChecker> {
+public:
+    static inline engine::Event<> OnUserIdle;
+    static inline engine::Event<> OnUserActive;
+
+    static void IdleSecondsLimit(float seconds) { _idleSecondsLimit = seconds; }
+    static float idleTime() { return _idleTime; }
+
+    void FixedUpdate() override;
+
+private:
+    static inline float _idleTime = 0;           // seconds without a touch
+    static inline float _idleSecondsLimit = 5;   // seconds
+    static const int resetHook;
+};
+
+class AfkChecker : public engine::ComponentOf<AfkChecker> {
+public:
+    float afkTimeout = 5;  // seconds without input before onUserAfk
+    engine::Event<> onUserAfk;
+    engine::Event<> onUserAction;
+
+    void AfkTimeout(float seconds) { afkTimeout = seconds; }
+    bool isAfk() const { return _isAfk; }
+
+    void Start() override;
+    void Update() override;
+
+private:
+    float _lastActionTime = 0;  // engine time of the last input, seconds
+    bool _isAfk = false;
+};
