@@ -32,6 +32,7 @@
 #include <string>
 #include <vector>
 
+#include "cutting/cut_receiver.h"
 #include "platform/animator.h"
 #include "platform/camera.h"
 #include "platform/engine.h"
@@ -47,7 +48,7 @@ namespace engine {
 class MeshCollider;
 }
 
-class GameController : public engine::ComponentOf<GameController> {
+class GameController : public engine::ComponentOf<GameController>, public cutting::ICutReceiver {
 public:
     enum class Steps { CharacterOrder = 0, Sharp = 1, Polish = 2, Melting = 3, Insert = 4, Sell = 5, Final = 6 };
 
@@ -160,8 +161,12 @@ public:
     void InvokeMeltingStep();
     void InvokeSellStep();
     void InitFinalStep();          // done button, complex order done
-    void OnLineDrawn(engine::Vector3 anchorPoint, engine::Vector3 normalDirection);  // cut-line input
-    void OnReferenceCollision();   // grinder touched the ordered shape: camera "Shake"
+    // The cut-line input and the grinder contacts reach these through
+    // cutting::ICutReceiver, where the controller registers itself.
+    void OnLineDrawn(engine::Vector3 anchorPoint, engine::Vector3 normalDirection) override;
+    void OnReferenceCollision() override;  // grinder touched the ordered shape: camera "Shake"
+    engine::GameObject* GetStone() const override { return stone.get(); }
+    engine::GameObject* GetStoneReference() const override { return stoneReference.get(); }
     void OnContourChanged(int stoneId);  // contour picker
     void OnPolishToolChanged(int idx);   // tools picker
     void ShowGreatText(bool ignoreProbability);

@@ -36,5 +36,7 @@ public:
     void RemapReferences(const engine::CloneMap& map) override;
 
 private:
+    std::vector<bool> _marked;  // per slot: it holds a mark this bar made
+
     static const int resetHook;
 };
