@@ -1,0 +1,207 @@
+#include "cutting/contour_picker_widget.h"
+
+#include <algorithm>
+#include <string>
+
+#include "analytics/statistic_jewelry.h"
+#include "cutting/stones_configs.h"
+#include "cutting/user_stones.h"
+#include "flow/ads_seam.h"
+#include "flow/game_controller.h"
+#include "flow/money_progress.h"
+#include "player/user_data.h"
+
+namespace {
+
+const int resetHook = engine::ProcessState::OnReset([] {
+    ContourPickerWidget::Instance = {};
+    ContourPickerWidget::IsGoodResult = true;
+    ContourPickerWidget::LockGoodResult = false;
+});
+
+void RemoveFirst(std::vector<int>& list, int id) {
+    auto it = std::find(list.begin(), list.end(), id);
+    if (it != list.end()) list.erase(it);
+}
+
+int RandomOf(const std::vector<int>& list) {
+    return list[static_cast<std::size_t>(engine::Random::Shared().Range(0, static_cast<int>(list.size())))];
+}
+
+const AdsModule::AdPlacementHolder* PlacementOf(const ContourPickerWidget::ItemData& item) {
+    return item.itemButton ? item.itemButton->GetComponent<AdsModule::AdPlacementHolder>() : nullptr;
+}
+
+}  // namespace
+
+// ---- lifecycle ----
+
+void ContourPickerWidget::RemapReferences(const engine::CloneMap& map) {
+    for (auto& item : items) {
+        map.Remap(item.itemButton);
+        map.Remap(item.border);
+        map.Remap(item.contour);
+        map.Remap(item.adsIcon);
+    }
+}
+
+void ContourPickerWidget::Start() {
+    (void)resetHook;
+    if (!Instance) Instance = this;
+    _itemUnlocked = {true, false, false, false};
+    IsGoodResult = true;
+    LockGoodResult = false;
+    if (static_cast<int>(items.size()) != SlotCount)
+        engine::LogError("ContourPickerWidget: " + std::to_string(items.size()) + " slots are set, " +
+                         std::to_string(SlotCount) + " are expected");
+
+    _allItems = cutting::StonesConfigs::GetAllIds();
+    _openedItems = cutting::UserStones::Instance().GetUnlockedContours();
+    _closedItems = cutting::UserStones::Instance().GetLockedContours();
+
+    Select(0);
+    FillSlots();
+}
+
+void ContourPickerWidget::OnDisable() {
+    AdsModule::IAdsManager* ads = AdsModule::AdsManagerLink::Instance();
+    if (!ads) return;
+    for (const auto& item : items)
+        if (const auto* holder = PlacementOf(item)) ads->CancelReward(holder->placementName);
+}
+
+void ContourPickerWidget::OnDestroy() {
+    if (Instance.get() == this) Instance = {};
+}
+
+void ContourPickerWidget::Hide() {
+    if (gameObject().activeSelf()) gameObject().SetActive(false);
+}
+
+// ---- the four slots ----
+
+void ContourPickerWidget::FillSlots() {
+    const auto offered = [this](int id) { return std::find(_allItems.begin(), _allItems.end(), id) != _allItems.end(); };
+
+    // The ordered contour.
+    const int gemIndex = UserData::Instance().GetGemIndex();
+    _orderStone = IsComplexOrder() ? ComplexCurrentGemId() : gemIndex;
+    RemoveFirst(_openedItems, _orderStone);
+    PrepareItem(static_cast<int>(ItemPos::First), _orderStone, false);
+
+    // The fixed owned contour.
+    RemoveFirst(_openedItems, OwnedSlotContour);
+    if (offered(OwnedSlotContour)) PrepareItem(static_cast<int>(ItemPos::Second), OwnedSlotContour, false);
+    else HideSlot(static_cast<int>(ItemPos::Second));
+
+    // A random contour: a locked one behind an ad, else an owned one for free.
+    const int third = static_cast<int>(ItemPos::Third);
+    if (!_closedItems.empty()) {
+        PrepareItem(third, RandomOf(_closedItems), true);
+    } else if (!_openedItems.empty()) {
+        _itemUnlocked[third] = true;
+        PrepareItem(third, RandomOf(_openedItems), false);
+    } else {
+        HideSlot(third);  // nothing is left to offer
+    }
+
+    // The elite contour, unless it is the level's own stone.
+    const int fourth = static_cast<int>(ItemPos::Fourth);
+    if (_allItems.empty() || static_cast<int>(_allItems.size()) == gemIndex + 1) HideSlot(fourth);
+    else PrepareItem(fourth, _allItems.back(), true);
+}
+
+void ContourPickerWidget::PrepareItem(int slot, int stoneId, bool behindAd) {
+    _slotStones[slot] = stoneId;
+    _slotBehindAd[slot] = behindAd;
+    if (slot >= static_cast<int>(items.size())) return;
+    ItemData& item = items[slot];
+    if (item.contour) {
+        item.contour->sprite = cutting::StonesConfigs::GetSmallContour(stoneId);
+        item.contour->SetNativeSize();
+    }
+    if (item.adsIcon) item.adsIcon->SetActive(behindAd);
+    if (item.itemButton)
+        item.itemButton->onClick.Subscribe([self = engine::Ref<ContourPickerWidget>(this), slot] {
+            if (self) self->OnItemClicked(slot);
+        });
+}
+
+void ContourPickerWidget::HideSlot(int slot) {
+    _slotStones[slot] = -1;
+    if (slot < static_cast<int>(items.size()) && items[slot].itemButton)
+        items[slot].itemButton->gameObject().SetActive(false);
+}
+
+void ContourPickerWidget::Select(int slot) {
+    _selected = slot;
+    for (int i = 0; i < static_cast<int>(items.size()); ++i)
+        if (items[i].border) items[i].border->SetActive(i == slot);
+}
+
+// ---- clicks ----
+
+void ContourPickerWidget::OnItemClicked(int slot) {
+    if (!slotOffered(slot)) return;
+    if (_slotBehindAd[slot] && !_itemUnlocked[slot]) RequestRewardedPick(slot);
+    else TakeItem(slot, false);
+}
+
+std::vector<int> ContourPickerWidget::ActiveBadgeSlots() const {
+    std::vector<int> slots;
+    for (int i = 0; i < static_cast<int>(items.size()); ++i)
+        if (items[i].adsIcon && items[i].adsIcon->activeSelf()) slots.push_back(i);
+    return slots;
+}
+
+void ContourPickerWidget::SetBadgeSlotsInteractable(const std::vector<int>& slots, bool interactable) {
+    for (int i : slots)
+        if (i < static_cast<int>(items.size()) && items[i].itemButton) items[i].itemButton->SetInteractable(interactable);
+}
+
+void ContourPickerWidget::RequestRewardedPick(int slot) {
+    AdsModule::IAdsManager* ads = AdsModule::AdsManagerLink::Instance();
+    if (!ads) {
+        engine::LogError(AdsModule::NoAdsManagerMessage);
+        return;  // the slot stays locked
+    }
+    const auto* holder = slot < static_cast<int>(items.size()) ? PlacementOf(items[slot]) : nullptr;
+    if (!holder) {
+        engine::LogError("ContourPickerWidget: slot " + std::to_string(slot) + " has no ad placement");
+        return;
+    }
+    const std::string eventName = "Ads_cut_shape_" + std::to_string(slot + 1);
+    StatisticJewelry::AdRequestedRewarded(eventName, UserData::Instance().GetLevel());
+    const std::vector<int> badgeSlots = ActiveBadgeSlots();
+    SetBadgeSlotsInteractable(badgeSlots, false);
+    ads->ShowReward(holder->placementName, [self = engine::Ref<ContourPickerWidget>(this), slot, eventName,
+                                            badgeSlots](AdsModule::AdStatus status) {
+        if (!self) return;  // the level is gone
+        self->SetBadgeSlotsInteractable(badgeSlots, true);
+        if (status != AdsModule::AdStatus::Ok) return;  // the slot stays locked
+        StatisticJewelry::AdShownRewarded(eventName, UserData::Instance().GetLevel());
+        self->TakeItem(slot, true);
+    });
+}
+
+void ContourPickerWidget::TakeItem(int slot, bool paid) {
+    const int stoneId = _slotStones[slot];
+    if (slot < static_cast<int>(items.size())) {
+        MoneyProgress::SetStepMultiplier(items[slot].moneyMultiplier);
+        if (items[slot].adsIcon) items[slot].adsIcon->SetActive(false);
+    }
+    _itemUnlocked[slot] = true;
+    Select(slot);
+    // The verdict follows the contour that will be cut: the ordered one is a
+    // good result from whichever slot it comes, any other is not, unless a
+    // rewarded pick has settled it for this level.
+    if (!LockGoodResult) IsGoodResult = stoneId == _orderStone;
+    if (paid) {
+        IsGoodResult = true;
+        LockGoodResult = true;
+        UserData::Instance().OnRewardedVideoWatched();
+    }
+    if (GameController::Instance) GameController::Instance->OnContourChanged(stoneId);
+    else engine::LogError("ContourPickerWidget: no game controller to change the contour of");
+    ChangeComplexOrderStone(stoneId);
+}
