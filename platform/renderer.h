@@ -42,6 +42,8 @@ public:
     // by increasing depth (each raising its post-render event), then
     // `overlay` (screen pixels) on top when given.
     virtual void Render(Engine& engine, const DrawList* overlay) = 0;
+    // Waits until the GPU has drawn everything asked of it (for timing).
+    virtual void Finish() = 0;
     // The pixels of the last frame drawn (call before presenting it).
     virtual FrameImage ReadPixels() = 0;
     // Writes the last frame as a PNG; false (and a logged error) on failure.

@@ -1,7 +1,8 @@
 // Milliseconds per frame of the showcase screen at 720 x 1280, drawn with
 // the GLES renderer on SDL's offscreen driver (llvmpipe when no GPU is
-// there). "Frame" is one engine step with its drawing and the buffer swap;
-// "FrameAndReadBack" adds reading the pixels back (what a screenshot costs).
+// there). "Frame" is one engine step with its drawing, waiting until the
+// drawing is done, and the buffer swap; "FrameAndReadBack" adds reading the
+// pixels back (what a screenshot costs).
 // LP_NUM_THREADS limits llvmpipe's threads to see a phone-like budget.
 #include <benchmark/benchmark.h>
 
@@ -50,6 +51,7 @@ void Frame(benchmark::State& state, bool readBack) {
     const auto* stats = &s.window.renderer()->stats();
     for (auto _ : state) {
         s.engine.Step(1.0f / 60.0f);
+        s.window.renderer()->Finish();
         if (readBack) benchmark::DoNotOptimize(s.window.ReadPixels().pixels.data());
         s.window.Present();
     }

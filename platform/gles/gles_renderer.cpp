@@ -95,6 +95,7 @@ class GlesRenderer final : public SceneRenderer {
 public:
     GlesRenderer();
     void Render(Engine& engine, const DrawList* overlay) override;
+    void Finish() override { glFinish(); }
     FrameImage ReadPixels() override;
     bool SavePng(const std::string& path) override;
     const RenderStats& stats() const override { return stats_; }
@@ -152,8 +153,17 @@ void GlesRenderer::Render(Engine& engine, const DrawList* overlay) {
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    const std::vector<Camera*> cameras = Camera::allCameras(engine);
+    // Black where no camera draws; skipped when the first camera clears the
+    // whole surface anyway (a full-screen clear is not free on a software GPU).
+    const bool firstClearsAll = !cameras.empty() && cameras.front()->clearFlags == CameraClearFlags::SolidColor &&
+                                cameras.front()->rect.x <= 0 && cameras.front()->rect.y <= 0 &&
+                                cameras.front()->rect.x + cameras.front()->rect.width >= 1 &&
+                                cameras.front()->rect.y + cameras.front()->rect.height >= 1;
+    if (!firstClearsAll) {
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
 
     LightSet lights;
     for (Light* light : engine.FindObjectsOfType<Light>()) {
@@ -173,7 +183,7 @@ void GlesRenderer::Render(Engine& engine, const DrawList* overlay) {
     trails_ = engine.FindObjectsOfType<TrailRenderer>();
     particleSystems_ = engine.FindObjectsOfType<ParticleSystem>();
 
-    for (Camera* camera : Camera::allCameras(engine)) {
+    for (Camera* camera : cameras) {
         DrawCamera(engine, *camera, lights);
         ++stats_.cameras;
         // Handlers may change the scene; later cameras see the change.

@@ -78,8 +78,8 @@ vec3 ambient(vec3 n) {
 // Soft diffuse: light wraps a little around the terminator.
 vec3 diffuseLight(vec3 n) {
     vec3 sum = vec3(0.0);
+    // A fixed count (unused lights are black) lets the compiler unroll it.
     for (int i = 0; i < 4; ++i) {
-        if (i >= u_lightCount) break;
         float wrap = max((dot(n, -u_lightDir[i]) + 0.25) / 1.25, 0.0);
         sum += u_lightColor[i] * wrap;
     }
@@ -89,7 +89,6 @@ vec3 diffuseLight(vec3 n) {
 vec3 specularLight(vec3 n, vec3 V, float power) {
     vec3 sum = vec3(0.0);
     for (int i = 0; i < 4; ++i) {
-        if (i >= u_lightCount) break;
         vec3 h = normalize(-u_lightDir[i] + V);
         sum += u_lightColor[i] * pow(max(dot(n, h), 0.0), power);
     }
@@ -132,7 +131,7 @@ void main() {
     vec4 base = albedo();
     float gloss = u_gloss;
     vec3 c = base.rgb * (ambient(N) + diffuseLight(N));
-    c += specularLight(N, V, mix(8.0, 96.0, gloss)) * (0.35 * gloss);
+    if (gloss > 0.01) c += specularLight(N, V, mix(8.0, 96.0, gloss)) * (0.35 * gloss);
     fragColor = vec4(tone(c), base.a);
 }
 )";
