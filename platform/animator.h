@@ -29,6 +29,13 @@
 #include "platform/engine.h"
 #include "platform/object.h"
 
+namespace ui {
+class CanvasGroup;
+class Graphic;
+class Image;
+class RectTransform;
+}  // namespace ui
+
 namespace engine {
 
 struct AnimatorStateInfo {
@@ -114,6 +121,11 @@ private:
         std::vector<const CurveBinding*> curves;
         Vector3 baseEuler;  // local Euler angles when bound, for axes without a curve
         bool hasEuler = false;
+        // UI parts the curves write, looked up once when bound.
+        Ref<ui::Graphic> graphic;
+        Ref<ui::Image> image;
+        Ref<ui::CanvasGroup> group;
+        Ref<ui::RectTransform> rect;
     };
     struct EventHandlers {
         EventHandlers() = default;
@@ -145,6 +157,7 @@ private:
     bool fresh_ = false;      // events at the state's start time not raised yet
     float lastSpeed_ = 1;
     std::vector<BoundTarget> bound_;
+    std::vector<const AnimationEvent*> events_;  // the current clip's events by time
     std::unordered_map<const AnimatorState*, std::vector<std::unique_ptr<StateMachineBehaviour>>> behaviours_;
     EventHandlers handlers_;
     int stateSerial_ = 0;  // bumped on every state entry; callbacks that switch state end the step

@@ -24,6 +24,7 @@ class UISystem;
 struct GraphicGeometry {
     Affine2 toScreen;                    // local units -> screen pixels
     Rect rect;                           // local rectangle (relative to the pivot)
+    Vector2 pivot{0.5f, 0.5f};           // the RectTransform's pivot
     float scaleFactor = 1;               // screen pixels per canvas unit
     float referencePixelsPerUnit = 100;  // the canvas's
     UISystem* system = nullptr;

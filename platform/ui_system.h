@@ -26,6 +26,9 @@
 namespace ui {
 
 struct LayoutPass;
+namespace detail {
+class ComponentKinds;
+}
 
 class UISystem : public engine::EngineService {
 public:
@@ -94,6 +97,7 @@ private:
     void Hover(engine::GameObject* target);
 
     engine::Engine& engine_;
+    std::unique_ptr<detail::ComponentKinds> kinds_;
     std::vector<int> hooks_;
     std::vector<engine::Ref<Canvas>> canvases_;
     std::unordered_map<std::string, std::shared_ptr<Font>> fonts_;

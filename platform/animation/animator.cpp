@@ -48,6 +48,7 @@ void Animator::EnsureParameters() {
     boundController_ = controller;
     current_ = nullptr;
     bound_.clear();
+    events_.clear();
     behaviours_.clear();
     params_.clear();
     time_ = 0;
@@ -210,6 +211,7 @@ void Animator::Rebind() {
     EnsureParameters();
     current_ = nullptr;
     bound_.clear();
+    events_.clear();
     time_ = 0;
     fresh_ = false;
     ++stateSerial_;
@@ -288,7 +290,11 @@ void Animator::ConsumeTriggers(const AnimatorTransition& t) {
 
 void Animator::Bind(const AnimatorState& state) {
     bound_.clear();
+    events_.clear();
     if (!state.clip) return;
+    for (const auto& e : state.clip->events) events_.push_back(&e);
+    std::stable_sort(events_.begin(), events_.end(),
+                     [](const AnimationEvent* a, const AnimationEvent* b) { return a->time < b->time; });
     for (const auto& binding : state.clip->curves) {
         GameObject* target = nullptr;
         if (binding.path.empty()) {
@@ -303,13 +309,40 @@ void Animator::Bind(const AnimatorState& state) {
         }
         auto it = std::find_if(bound_.begin(), bound_.end(), [&](const BoundTarget& b) { return b.target.get() == target; });
         if (it == bound_.end()) {
-            bound_.push_back({Ref<GameObject>(target), {}, target->transform().localEulerAngles(), false});
+            BoundTarget b;
+            b.target = target;
+            b.baseEuler = target->transform().localEulerAngles();
+            bound_.push_back(std::move(b));
             it = bound_.end() - 1;
         }
         it->curves.push_back(&binding);
-        if (binding.property == AnimatedProperty::LocalEulerX || binding.property == AnimatedProperty::LocalEulerY ||
-            binding.property == AnimatedProperty::LocalEulerZ)
-            it->hasEuler = true;
+        switch (binding.property) {
+            case AnimatedProperty::LocalEulerX:
+            case AnimatedProperty::LocalEulerY:
+            case AnimatedProperty::LocalEulerZ:
+                it->hasEuler = true;
+                break;
+            case AnimatedProperty::ColorR:
+            case AnimatedProperty::ColorG:
+            case AnimatedProperty::ColorB:
+            case AnimatedProperty::ColorA:
+                if (!it->graphic) it->graphic = target->GetComponent<ui::Graphic>();
+                break;
+            case AnimatedProperty::FillAmount:
+                if (!it->image) it->image = target->GetComponent<ui::Image>();
+                break;
+            case AnimatedProperty::CanvasGroupAlpha:
+                if (!it->group) it->group = target->GetComponent<ui::CanvasGroup>();
+                break;
+            case AnimatedProperty::AnchoredPositionX:
+            case AnimatedProperty::AnchoredPositionY:
+            case AnimatedProperty::SizeDeltaX:
+            case AnimatedProperty::SizeDeltaY:
+                if (!it->rect) it->rect = target->GetComponent<ui::RectTransform>();
+                break;
+            default:
+                break;
+        }
     }
 }
 
@@ -325,10 +358,10 @@ void Animator::Apply(float t) {
         Transform& tr = o->transform();
         Vector3 pos = tr.localPosition, scale = tr.localScale, euler = b.baseEuler;
         bool posSet = false, scaleSet = false;
-        ui::Graphic* graphic = nullptr;
-        ui::Image* image = nullptr;
-        ui::CanvasGroup* group = nullptr;
-        ui::RectTransform* rect = nullptr;
+        ui::Graphic* graphic = b.graphic.get();
+        ui::Image* image = b.image.get();
+        ui::CanvasGroup* group = b.group.get();
+        ui::RectTransform* rect = b.rect.get();
         for (const CurveBinding* c : b.curves) {
             const float v = c->curve.Evaluate(t);
             switch (c->property) {
@@ -346,7 +379,6 @@ void Animator::Apply(float t) {
                 case AnimatedProperty::ColorG:
                 case AnimatedProperty::ColorB:
                 case AnimatedProperty::ColorA:
-                    if (!graphic) graphic = o->GetComponent<ui::Graphic>();
                     if (graphic) {
                         Color& col = graphic->color;
                         if (c->property == AnimatedProperty::ColorR) col.r = v;
@@ -356,18 +388,15 @@ void Animator::Apply(float t) {
                     }
                     break;
                 case AnimatedProperty::FillAmount:
-                    if (!image) image = o->GetComponent<ui::Image>();
                     if (image) image->fillAmount = v;
                     break;
                 case AnimatedProperty::CanvasGroupAlpha:
-                    if (!group) group = o->GetComponent<ui::CanvasGroup>();
                     if (group) group->alpha = v;
                     break;
                 case AnimatedProperty::AnchoredPositionX:
                 case AnimatedProperty::AnchoredPositionY:
                 case AnimatedProperty::SizeDeltaX:
                 case AnimatedProperty::SizeDeltaY:
-                    if (!rect) rect = o->GetComponent<ui::RectTransform>();
                     if (rect) {
                         if (c->property == AnimatedProperty::SizeDeltaX) rect->sizeDelta.x = v;
                         else if (c->property == AnimatedProperty::SizeDeltaY) rect->sizeDelta.y = v;
@@ -415,16 +444,12 @@ void Animator::Deliver(const AnimationEvent& event) {
 }
 
 void Animator::FireEvents(double from, double to, bool includeFrom) {
-    if (!current_ || !current_->clip || current_->clip->events.empty() || from == to) return;
+    if (!current_ || !current_->clip || events_.empty() || from == to) return;
     // Keep the clip alive while handlers run (one may swap the controller).
     const std::shared_ptr<const AnimatorController> keepController = boundController_;
     const std::shared_ptr<const AnimationClip> clip = current_->clip;
     const int serial = stateSerial_;
     const float length = StateLength();
-    std::vector<const AnimationEvent*> events;
-    for (const auto& e : clip->events) events.push_back(&e);
-    std::stable_sort(events.begin(), events.end(),
-                     [](const AnimationEvent* a, const AnimationEvent* b) { return a->time < b->time; });
     Ref<Animator> self(this);
     auto fire = [&](const AnimationEvent& e) {
         Deliver(e);
@@ -446,15 +471,17 @@ void Animator::FireEvents(double from, double to, bool includeFrom) {
     };
     if (forward) {
         for (double k = k0; k <= k1; ++k)
-            for (const AnimationEvent* e : events) {
-                double t = k * length + std::clamp(e->time, 0.0f, length);
-                if (passes(t) && !fire(*e)) return;
+            for (std::size_t i = 0; i < events_.size(); ++i) {
+                const AnimationEvent& e = *events_[i];
+                double t = k * length + std::clamp(e.time, 0.0f, length);
+                if (passes(t) && !fire(e)) return;  // stops when a handler switched state
             }
     } else {
         for (double k = k1; k >= k0; --k)
-            for (auto it = events.rbegin(); it != events.rend(); ++it) {
-                double t = k * length + std::clamp((*it)->time, 0.0f, length);
-                if (passes(t) && !fire(**it)) return;
+            for (std::size_t i = events_.size(); i-- > 0;) {
+                const AnimationEvent& e = *events_[i];
+                double t = k * length + std::clamp(e.time, 0.0f, length);
+                if (passes(t) && !fire(e)) return;
             }
     }
 }

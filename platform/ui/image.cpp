@@ -92,8 +92,7 @@ void Image::Populate(const GraphicGeometry& g, std::vector<DrawQuad>& out) {
     SpriteUV uv = UVOf(s);
     Color c = drawColor();
     Rect r = g.rect;
-    const RectTransform* rt = rectTransform();
-    Vector2 pivot = rt ? rt->pivot : Vector2{0.5f, 0.5f};
+    const Vector2 pivot = g.pivot;
 
     if (type == Type::Sliced && s && (s->border.x > 0 || s->border.y > 0 || s->border.z > 0 || s->border.w > 0)) {
         float spritePpu = s->pixelsPerUnit;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/engine.h"
+#include "platform/ui/component_kinds.h"
 #include "platform/ui_layout.h"
 #include "platform/ui_system.h"
 #include "platform/ui_widgets.h"
@@ -68,36 +69,68 @@ void LayoutPass::Visit(engine::GameObject& object, const detail::Placement& pare
                        std::vector<const RectTransform*>& viewports) {
     if (!object.activeSelf() || !object.alive()) return;
 
+    // Sort the object's components by role once (no casts per role).
+    detail::ComponentKinds& kinds = *system.kinds_;
+    RectTransform* rt = nullptr;
+    Canvas* canvas = nullptr;
+    RectMask2D* mask = nullptr;
+    ScrollRect* scroll = nullptr;
+    std::uint32_t present = 0;
+    graphics_.clear();
+    effects_.clear();
+    groups_.clear();
+    for (const auto& owned : object.components()) {
+        engine::Component* c = owned.get();
+        if (!c->alive()) continue;
+        const std::uint32_t k = kinds.Of(*c);
+        if (!k) continue;
+        present |= k;
+        if ((k & detail::kRectTransform) && !rt) rt = static_cast<RectTransform*>(c);
+        if ((k & detail::kCanvas) && !canvas) canvas = static_cast<Canvas*>(c);
+        if ((k & detail::kRectMask) && !mask) mask = static_cast<RectMask2D*>(c);
+        if ((k & detail::kScrollRect) && !scroll) scroll = static_cast<ScrollRect*>(c);
+        if (k & detail::kGraphic) graphics_.push_back(static_cast<Graphic*>(c));
+        if (k & detail::kMeshEffect) effects_.push_back(static_cast<BaseMeshEffect*>(c));
+        if (k & detail::kCanvasGroup) groups_.push_back(static_cast<CanvasGroup*>(c));
+    }
+    const bool rootCanvas = canvas && detail::IsRootCanvasObject(object);
+
     // Sizes first: a fitter sizes this element, a group then places the
     // children inside it.
-    for (ContentSizeFitter* fitter : object.GetComponents<ContentSizeFitter>())
-        if (fitter->enabled()) fitter->Fit();
-    for (LayoutGroup* group : object.GetComponents<LayoutGroup>())
-        if (group->enabled()) group->ArrangeChildren();
+    if (present & (detail::kSizeFitter | detail::kLayoutGroup)) {
+        for (const auto& owned : object.components()) {
+            engine::Component* c = owned.get();
+            if (!c->alive() || !c->enabled()) continue;
+            if (kinds.Of(*c) & detail::kSizeFitter) static_cast<ContentSizeFitter*>(c)->Fit();
+        }
+        for (const auto& owned : object.components()) {
+            engine::Component* c = owned.get();
+            if (!c->alive() || !c->enabled()) continue;
+            if (kinds.Of(*c) & detail::kLayoutGroup) static_cast<LayoutGroup*>(c)->ArrangeChildren();
+        }
+    }
 
-    detail::Placement placement = detail::PlaceChild(parent, object);
-    RectTransform* rt = object.GetComponent<RectTransform>();
+    detail::Placement placement = detail::PlaceChild(parent, object, rt, rootCanvas);
 
-    if (sync && rt) {
+    if (sync) {
         engine::Transform& t = object.transform();
-        rt->anchoredPosition = rt->effectiveAnchoredPosition();
-        t.localPosition.x = placement.pivotInParent.x;
-        t.localPosition.y = placement.pivotInParent.y;
-        rt->writtenLocal_ = placement.pivotInParent;
-        rt->written_ = true;
-        if (detail::IsRootCanvasObject(object)) {
+        if (rt) {
+            rt->anchoredPosition = rt->effectiveAnchoredPosition();
+            t.localPosition.x = placement.pivotInParent.x;
+            t.localPosition.y = placement.pivotInParent.y;
+            rt->writtenLocal_ = placement.pivotInParent;
+            rt->written_ = true;
+        } else if (rootCanvas) {
+            t.localPosition.x = placement.pivotInParent.x;
+            t.localPosition.y = placement.pivotInParent.y;
+        }
+        if (rootCanvas) {
             t.localScale = {placement.scaleFactor, placement.scaleFactor, 1};
             t.localRotation = {};
         }
-    } else if (sync && detail::IsRootCanvasObject(object)) {
-        engine::Transform& t = object.transform();
-        t.localPosition = {placement.pivotInParent.x, placement.pivotInParent.y, t.localPosition.z};
-        t.localScale = {placement.scaleFactor, placement.scaleFactor, 1};
-        t.localRotation = {};
     }
 
-    // Canvas groups.
-    for (CanvasGroup* group : object.GetComponents<CanvasGroup>()) {
+    for (CanvasGroup* group : groups_) {
         if (!group->enabled()) continue;
         if (group->ignoreParentGroups) {
             state.alpha = group->alpha;
@@ -109,47 +142,49 @@ void LayoutPass::Visit(engine::GameObject& object, const detail::Placement& pare
     }
 
     // A nested canvas with its own sorting starts a batch.
-    if (Canvas* canvas = object.GetComponent<Canvas>()) {
-        if (canvas->enabled() && canvas->overrideSorting && !canvas->isRootCanvas()) state.batch = NewBatch(*canvas);
-        if (canvas->enabled()) state.referencePixelsPerUnit = canvas->referencePixelsPerUnit;
+    if (canvas && canvas->enabled()) {
+        if (canvas->overrideSorting && !rootCanvas) state.batch = NewBatch(*canvas);
+        state.referencePixelsPerUnit = canvas->referencePixelsPerUnit;
     }
 
     // Clipping: masks and scroll-view viewports.
-    bool clipsHere = false;
-    if (RectMask2D* mask = object.GetComponent<RectMask2D>(); mask && mask->enabled()) clipsHere = true;
-    std::size_t viewportsBefore = viewports.size();
-    if (ScrollRect* scroll = object.GetComponent<ScrollRect>(); scroll && scroll->enabled() && scroll->clipContent) {
+    bool clipsHere = mask && mask->enabled();
+    const std::size_t viewportsBefore = viewports.size();
+    if (rt && std::find(viewports.begin(), viewports.end(), rt) != viewports.end()) clipsHere = true;
+    if (scroll && scroll->enabled() && scroll->clipContent) {
         RectTransform* view = scroll->viewport.get();
         if (view && view != rt) viewports.push_back(view);
         else clipsHere = true;
     }
-    if (rt && std::find(viewports.begin(), viewports.begin() + static_cast<long>(viewportsBefore), rt) !=
-                  viewports.begin() + static_cast<long>(viewportsBefore))
-        clipsHere = true;
     if (clipsHere) {
         Rect r = BoundsOf(MapRect(placement.toScreen, placement.rect));
         state.clip = state.hasClip ? Intersect(state.clip, r) : r;
         state.hasClip = true;
     }
 
-    for (Graphic* graphic : object.GetComponents<Graphic>()) {
-        if (!graphic->enabled()) continue;
-        Element e;
-        e.object = &object;
-        e.graphic = graphic;
-        e.geometry.toScreen = placement.toScreen;
-        e.geometry.rect = placement.rect;
-        e.geometry.scaleFactor = placement.scaleFactor;
-        e.geometry.referencePixelsPerUnit = state.referencePixelsPerUnit;
-        e.geometry.system = &system;
-        e.clip = state.clip;
-        e.hasClip = state.hasClip;
-        e.alpha = state.alpha;
-        e.blocksRaycasts = state.blocksRaycasts;
+    if (!graphics_.empty()) {
         Batch& batch = batches[static_cast<std::size_t>(state.batch)];
-        e.canvas = batch.canvas;
-        e.sortingOrder = batch.sortingOrder;
-        batch.elements.push_back(e);
+        std::vector<BaseMeshEffect*> effects = effects_;
+        for (Graphic* graphic : graphics_) {
+            if (!graphic->enabled()) continue;
+            Element e;
+            e.object = &object;
+            e.graphic = graphic;
+            e.geometry.toScreen = placement.toScreen;
+            e.geometry.rect = placement.rect;
+            if (rt) e.geometry.pivot = rt->pivot;
+            e.geometry.scaleFactor = placement.scaleFactor;
+            e.geometry.referencePixelsPerUnit = state.referencePixelsPerUnit;
+            e.geometry.system = &system;
+            e.clip = state.clip;
+            e.hasClip = state.hasClip;
+            e.alpha = state.alpha;
+            e.blocksRaycasts = state.blocksRaycasts;
+            e.canvas = batch.canvas;
+            e.sortingOrder = batch.sortingOrder;
+            e.effects = effects;
+            batch.elements.push_back(std::move(e));
+        }
     }
 
     engine::Transform& t = object.transform();

@@ -10,6 +10,7 @@
 #include "platform/ui/placement.h"
 #include "platform/ui_canvas.h"
 #include "platform/ui_graphic.h"
+#include "platform/ui_widgets.h"
 
 namespace ui {
 
@@ -26,6 +27,7 @@ struct LayoutPass {
         bool blocksRaycasts = true;
         const Canvas* canvas = nullptr;
         int sortingOrder = 0;
+        std::vector<BaseMeshEffect*> effects;  // on the same object, in component order
     };
     struct Batch {
         const Canvas* canvas = nullptr;
@@ -55,6 +57,11 @@ private:
     void Visit(engine::GameObject& object, const detail::Placement& parent, State state,
                std::vector<const RectTransform*>& viewports);
     int NewBatch(const Canvas& canvas);
+
+    // Scratch lists reused for each object's components.
+    std::vector<Graphic*> graphics_;
+    std::vector<BaseMeshEffect*> effects_;
+    std::vector<CanvasGroup*> groups_;
 };
 
 // Hierarchy order of an object: sibling indices from its root down.

@@ -22,6 +22,10 @@ bool IsRootCanvasObject(const engine::GameObject& object);
 Placement RootCanvasPlacement(const engine::GameObject& canvasObject);
 // Placement of `object` given its parent's placement.
 Placement PlaceChild(const Placement& parent, const engine::GameObject& object);
+// The same with the object's RectTransform (or nullptr) and whether it is a
+// root canvas already known.
+Placement PlaceChild(const Placement& parent, const engine::GameObject& object, const RectTransform* rt,
+                     bool isRootCanvas);
 // Placement computed from the parent chain (up to the root canvas; without a
 // canvas, the screen in pixels stands in for it).
 Placement ComputePlacement(const engine::GameObject& object);

@@ -55,12 +55,17 @@ Placement RootCanvasPlacement(const engine::GameObject& canvasObject) {
 }
 
 Placement PlaceChild(const Placement& parent, const engine::GameObject& object) {
-    if (IsRootCanvasObject(object)) return RootCanvasPlacement(object);
+    return PlaceChild(parent, object, object.GetComponent<RectTransform>(), IsRootCanvasObject(object));
+}
+
+Placement PlaceChild(const Placement& parent, const engine::GameObject& object, const RectTransform* rt,
+                     bool isRootCanvas) {
+    if (isRootCanvas) return RootCanvasPlacement(object);
     Placement p;
     p.underCanvas = parent.underCanvas;
     p.scaleFactor = parent.scaleFactor;
     const engine::Transform& t = object.transform();
-    if (const RectTransform* rt = object.GetComponent<RectTransform>()) {
+    if (rt) {
         Vector2 psize{parent.rect.width, parent.rect.height};
         Vector2 pmin{parent.rect.x, parent.rect.y};
         Vector2 amin{pmin.x + rt->anchorMin.x * psize.x, pmin.y + rt->anchorMin.y * psize.y};

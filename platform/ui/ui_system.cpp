@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/ui/component_kinds.h"
 #include "platform/ui/event_dispatch.h"
 #include "platform/ui/layout_pass.h"
 #include "platform/ui_widgets.h"
@@ -30,7 +31,7 @@ engine::GameObject* ParentOf(engine::GameObject* o) {
 
 // ---- life ----
 
-UISystem::UISystem(engine::Engine& engine) : engine_(engine) {
+UISystem::UISystem(engine::Engine& engine) : engine_(engine), kinds_(std::make_unique<detail::ComponentKinds>()) {
     hooks_.push_back(engine_.AddPhaseHook(engine::FramePhase::BeforeUpdate, [this] {
         Layout();
         ProcessPointer();
@@ -132,8 +133,8 @@ void UISystem::BuildDrawList(engine::DrawList& out) {
             if (e.hasClip && (e.clip.width <= 0 || e.clip.height <= 0)) continue;
             quads.clear();
             e.graphic->Populate(e.geometry, quads);
-            for (BaseMeshEffect* effect : e.object->GetComponents<BaseMeshEffect>())
-                if (effect->enabled()) effect->ModifyQuads(e.geometry, quads);
+            for (BaseMeshEffect* effect : e.effects)
+                if (effect->alive() && effect->enabled()) effect->ModifyQuads(e.geometry, quads);
             for (auto& q : quads) {
                 if (q.color.a * e.alpha <= 0) continue;
                 q.color.a *= e.alpha;
