@@ -208,11 +208,16 @@ void main() {
     vec4 base = albedo();
     vec3 metal = base.rgb;
     if (u_pattern > 0.0) {
-        vec3 p = v_local * 14.0;
-        float a = abs(fract(dot(p, vec3(0.8, 0.45, 0.2)) + 0.15 * sin(p.y * 2.3)) - 0.5);
-        float b = abs(fract(dot(p, vec3(-0.3, 0.7, 0.6)) + 0.15 * sin(p.x * 1.9)) - 0.5);
-        float lines = smoothstep(0.06, 0.0, min(a, b));
-        metal *= mix(1.0, mix(0.72, 1.18, lines), u_pattern);
+        // Three sets of crossing lamellae, bent a little, etched slightly
+        // darker than the metal between them.
+        vec3 p = v_local * 9.0;
+        float bend = 0.25 * sin(p.x * 1.7 + sin(p.z * 2.3));
+        float a = abs(fract(dot(p, vec3(0.8, 0.45, 0.2)) + bend) - 0.5);
+        float b = abs(fract(dot(p, vec3(-0.3, 0.7, 0.6)) - bend) - 0.5);
+        float c = abs(fract(dot(p, vec3(0.5, -0.2, 0.8)) + 0.5 * bend) - 0.5);
+        float lamellae = smoothstep(0.14, 0.03, min(min(a, b), c));
+        float grain = hash13(floor(p * 3.0));
+        metal *= mix(1.0, mix(1.04, 0.78, lamellae) * (0.94 + 0.08 * grain), u_pattern);
     }
     float ndv = clamp(dot(N, V), 0.0, 1.0);
     vec3 R = reflect(-V, N);
