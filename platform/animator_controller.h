@@ -86,7 +86,8 @@ struct AnimatorController {
     const AnimatorState* FindState(const std::string& stateName) const;
     const AnimatorParameter* FindParameter(const std::string& parameterName) const;
 
-    // Builder helpers.
+    // Builder helpers. The returned references are valid until the next
+    // Add of the same kind.
     AnimatorController& AddParameter(std::string parameterName, AnimatorParameterType type);
     AnimatorState& AddState(std::string stateName, std::shared_ptr<const AnimationClip> clip = nullptr);
     AnimatorTransition& AddTransition(std::string from, std::string to);

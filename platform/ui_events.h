@@ -2,9 +2,10 @@
 // small interfaces a component implements to receive events. The UI system
 // raises them from the engine's pointer input each frame (BeforeUpdate):
 //
-//   press:   OnInitializePotentialDrag, then OnPointerDown on the first object
-//            at or above the top-most hit that handles it; selection moves to
-//            the first object above the hit that handles ISelectHandler.
+//   press:   selection moves to the first object at or above the top-most
+//            hit that handles ISelectHandler (or is cleared); OnPointerDown
+//            goes to the first object at or above the hit that handles it;
+//            OnInitializePotentialDrag to the first that handles IDragHandler.
 //   move:    OnBeginDrag once the pointer moved dragThreshold pixels from the
 //            press (at once when the handler turned useDragThreshold off),
 //            then OnDrag on every frame the pointer moves.
@@ -13,7 +14,9 @@
 //            another object took the press away); OnEndDrag; OnDrop.
 //   hover:   OnPointerEnter / OnPointerExit as the top-most hit changes.
 //
-// Only enabled components of active objects receive events.
+// Only enabled components of active objects receive events. The object
+// pointers in PointerEventData and RaycastResult are valid while an event is
+// delivered (and until the end of the frame); keep an engine::Ref beyond that.
 #pragma once
 
 #include <string>

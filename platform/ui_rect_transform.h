@@ -12,6 +12,8 @@
 // position of a UI element is its pivot in screen pixels. A change that game
 // code or an animation makes to transform.localPosition moves the element:
 // it is folded into anchoredPosition (the queries below already see it).
+// Until an element was laid out once its Transform position is not read:
+// builders place elements with anchoredPosition.
 //
 // Geometry queries are computed from the parent chain on each call.
 #pragma once

@@ -126,6 +126,38 @@ TEST_F(DrawListTest, CanvasOrderHierarchyOrderAlphaAndClip) {
     EXPECT_EQ(Build().quads.size(), 1u);
 }
 
+TEST_F(DrawListTest, NestedCanvasWithOwnSortingDrawsInItsOrder) {
+    GameObject& hud = MakeCanvas({720, 1280}, 0, 1, "Hud");
+    AddImage(MakeElement(hud, "HudBar", {0.5f, 0.5f}, {10, 10}), {0, 0, 1, 1});
+    GameObject& popup = MakeElement(*canvas, "Popup", {0.5f, 0.5f}, {50, 50});
+    AddImage(popup, {1, 0, 0, 1});
+    auto& nested = popup.AddComponent<ui::Canvas>();
+    AddImage(MakeElement(*canvas, "After", {0.5f, 0.5f}, {20, 20}), {0, 1, 0, 1});
+    // Without its own sorting the nested canvas is part of the main one.
+    DrawList list = Build();
+    ASSERT_EQ(list.quads.size(), 3u);
+    EXPECT_EQ(list.quads[0].color, (engine::Color{1, 0, 0, 1}));
+    EXPECT_EQ(list.quads[2].color, (engine::Color{0, 0, 1, 1}));
+    nested.overrideSorting = true;
+    nested.sortingOrder = 5;
+    list = Build();
+    ASSERT_EQ(list.quads.size(), 3u);
+    EXPECT_EQ(list.quads[0].color, (engine::Color{0, 1, 0, 1}));
+    EXPECT_EQ(list.quads[1].color, (engine::Color{0, 0, 1, 1}));
+    EXPECT_EQ(list.quads[2].color, (engine::Color{1, 0, 0, 1}));
+    EXPECT_EQ(ui().Raycast({360, 640}).front().gameObject, &popup);
+}
+
+TEST_F(DrawListTest, OverrideSpriteIsShownInsteadOfTheSprite) {
+    auto& image = AddImage(MakeElement(*canvas, "Flag", {0.5f, 0.5f}, {10, 10}));
+    image.sprite = sprite;
+    auto other = std::make_shared<engine::Texture2D>(8, 8);
+    image.overrideSprite = engine::MakeSprite(other, "ru");
+    EXPECT_EQ(Build().quads[0].texture, other);
+    image.overrideSprite = nullptr;
+    EXPECT_EQ(Build().quads[0].texture, texture);
+}
+
 TEST_F(DrawListTest, LabelsMakeGlyphQuadsForLatinAndCyrillic) {
     for (const char* word : {"Hello", "Привет"}) {
         SCOPED_TRACE(word);

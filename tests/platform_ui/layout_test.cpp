@@ -145,5 +145,39 @@ TEST_F(UiFixture, VerticalLayoutGroupStacksChildrenFromTheTop) {
     }
 }
 
+TEST_F(UiFixture, FitterGrowsAListToItsChildren) {
+    GameObject& canvas = MakeCanvas();
+    GameObject& content = MakeElement(canvas, "Content", {0.5f, 1}, {300, 10});
+    content.GetComponent<ui::RectTransform>()->pivot = {0.5f, 1};
+    auto& group = content.AddComponent<ui::VerticalLayoutGroup>();
+    group.spacing = 4;
+    group.padding.top = group.padding.bottom = 10;
+    content.AddComponent<ui::ContentSizeFitter>().verticalFit = ui::ContentSizeFitter::FitMode::PreferredSize;
+    for (int i = 0; i < 5; ++i) MakeElement(content, "Row" + std::to_string(i), {0.5f, 0.5f}, {300, 50});
+    Step();
+    EXPECT_NEAR(content.GetComponent<ui::RectTransform>()->rect().height, 20 + 5 * 50 + 4 * 4, 1e-3f);
+    // A hidden row leaves no gap.
+    content.transform().GetChild(0).gameObject().SetActive(false);
+    Step();
+    EXPECT_NEAR(content.GetComponent<ui::RectTransform>()->rect().height, 20 + 4 * 50 + 3 * 4, 1e-3f);
+    Rect first = content.transform().GetChild(1).gameObject().GetComponent<ui::RectTransform>()->screenRect();
+    EXPECT_NEAR(first.y + first.height, 1280 - 10, 1e-3f);
+}
+
+TEST_F(UiFixture, GridFillsRowsFromTheTopLeft) {
+    GameObject& canvas = MakeCanvas();
+    GameObject& grid = MakeElement(canvas, "Grid", {0, 0}, {330, 400}, {165, 200});
+    auto& layout = grid.AddComponent<ui::GridLayoutGroup>();
+    layout.cellSize = {100, 80};
+    layout.spacing = {10, 5};
+    for (int i = 0; i < 5; ++i) MakeElement(grid, "Cell" + std::to_string(i), {0.5f, 0.5f}, {1, 1});
+    Step();
+    auto cell = [&](int i) { return grid.transform().GetChild(i).gameObject().GetComponent<ui::RectTransform>()->screenRect(); };
+    ExpectRectNear(cell(0), {0, 320, 100, 80});
+    ExpectRectNear(cell(2), {220, 320, 100, 80});
+    ExpectRectNear(cell(3), {0, 235, 100, 80});
+    EXPECT_NEAR(layout.PreferredContentSize(ui::Axis::Vertical), 165, 1e-3f);
+}
+
 }  // namespace
 }  // namespace uitest

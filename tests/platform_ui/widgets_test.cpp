@@ -236,6 +236,44 @@ TEST_F(Widgets, InputFieldTakesTypedTextWhileSelected) {
     EXPECT_EQ(ended, std::vector<std::string>{"Привет,"});
 }
 
+TEST_F(Widgets, InputFieldContentTypesAndEscape) {
+    GameObject& o = MakeElement(*canvas, "Field", {0.5f, 0.5f}, {300, 60});
+    AddImage(o);
+    auto& field = o.AddComponent<ui::InputField>();
+    struct Row {
+        ui::InputField::ContentType type;
+        const char* typed;
+        const char* expected;
+    };
+    const Row rows[] = {
+        {ui::InputField::ContentType::Standard, "a1-b.", "a1-b."},
+        {ui::InputField::ContentType::IntegerNumber, "-12-3a4", "-1234"},
+        {ui::InputField::ContentType::DecimalNumber, "3.1.4,5", "3.145"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.typed);
+        field.contentType = r.type;
+        field.SetTextWithoutNotify("");
+        field.ActivateInputField();
+        ui().FeedText(r.typed);
+        Step();
+        EXPECT_EQ(field.text(), r.expected);
+        field.DeactivateInputField();
+    }
+    // Escape gives back the text the edit started with.
+    field.contentType = ui::InputField::ContentType::Standard;
+    field.SetTextWithoutNotify("kept");
+    field.ActivateInputField();
+    ui().FeedText(" more");
+    Step();
+    engine.input().SetKey(engine::KeyCode::Escape, true);
+    Step();
+    engine.input().SetKey(engine::KeyCode::Escape, false);
+    EXPECT_EQ(field.text(), "kept");
+    EXPECT_FALSE(field.isFocused());
+    EXPECT_FALSE(ui().wantsTextInput());
+}
+
 class ScrollTest : public Widgets {
 protected:
     void SetUp() override {
