@@ -1,0 +1,90 @@
+// The desktop loop: bounded runs, quitting from the game, screenshots of the
+// last frame, post-render notifications, and the headless screenshot path.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <unistd.h>
+
+#include "platform/camera.h"
+#include "platform/engine.h"
+#include "platform/window.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Quits the application in its object's n-th Update.
+class QuitAfter : public engine::ComponentOf<QuitAfter> {
+public:
+    int frames = 3;
+    void Update() override {
+        if (--frames == 0) engine().Quit();
+    }
+};
+
+class WindowedRun : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        shot = fs::temp_directory_path() / ("windowed_run_" + std::to_string(::getpid()) + ".png");
+        fs::remove(shot);
+        auto& cam = e.CreateObject("Camera");
+        cam.tag = engine::Camera::MainCameraTag;
+        camera = &cam.AddComponent<engine::Camera>();
+        camera->clearColor = {0.2f, 0.6f, 0.3f, 1};
+        camera->onPostRender.Subscribe([this] { ++postRenders; });
+        window.offscreen = true;
+        window.width = 96;
+        window.height = 160;
+        run.fixedFrameTime = 1.0 / 60.0;
+    }
+    void TearDown() override { fs::remove(shot); }
+
+    engine::Engine e;
+    engine::Camera* camera = nullptr;
+    engine::WindowOptions window;
+    engine::WindowedRunOptions run;
+    fs::path shot;
+    int postRenders = 0;
+};
+
+TEST_F(WindowedRun, StopsAtTheFrameBoundAndWritesItsLastFrame) {
+    run.frames = 5;
+    run.screenshotFile = shot.string();
+    EXPECT_EQ(engine::RunWindowed(e, window, run), 0);
+    EXPECT_EQ(e.frameCount(), 5);
+    EXPECT_EQ(postRenders, 5);
+    EXPECT_EQ(e.screen().width, 96);
+    EXPECT_EQ(e.screen().height, 160);
+    EXPECT_TRUE(fs::exists(shot));
+    EXPECT_GT(fs::file_size(shot), 50u);
+}
+
+TEST_F(WindowedRun, EndsWhenTheGameQuitsAndStillWritesTheScreenshot) {
+    e.CreateObject("Quitter").AddComponent<QuitAfter>();
+    run.frames = 100;
+    run.screenshotFile = shot.string();
+    EXPECT_EQ(engine::RunWindowed(e, window, run), 0);
+    EXPECT_TRUE(e.quitRequested());
+    EXPECT_LT(e.frameCount(), 100);
+    EXPECT_TRUE(fs::exists(shot));
+}
+
+TEST_F(WindowedRun, AScreenshotThatCannotBeWrittenFailsTheRun) {
+    run.frames = 1;
+    run.screenshotFile = (fs::temp_directory_path() / "no_such_folder_here" / "x.png").string();
+    EXPECT_EQ(engine::RunWindowed(e, window, run), 1);
+}
+
+TEST_F(WindowedRun, HeadlessScreenshotDrawsTheCurrentState) {
+    e.screen().width = 64;
+    e.screen().height = 48;
+    e.Step(1.0f / 60.0f);
+    ASSERT_TRUE(engine::SaveOffscreenScreenshot(e, shot.string()));
+    EXPECT_TRUE(fs::exists(shot));
+    EXPECT_EQ(postRenders, 1);
+    EXPECT_EQ(e.screen().width, 64);
+}
+
+}  // namespace
