@@ -51,7 +51,8 @@ bool DesktopWindow::Open(Engine& engine, const WindowOptions& options) {
     // Touches arrive as finger events; mouse clicks must not become touches.
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        LogError(std::string("Window: SDL could not start video: ") + SDL_GetError());
+        LogError(std::string("Window: SDL could not start video: ") + SDL_GetError() +
+                 " (without a display, run with --headless or SDL_VIDEODRIVER=offscreen)");
         return false;
     }
     impl_->videoStarted = true;
