@@ -216,6 +216,9 @@ void GameController::InitPolishStep() {
         if (auto* renderer = stone->GetComponent<engine::MeshRenderer>()) engine().Destroy(*renderer);
     }
     SetActive(stoneReference, true);
+    // The target shape's cut collider sits where the shape is; left on, the
+    // polishing rays could hit it instead of the stone being polished.
+    if (_cutCollider) _cutCollider->SetEnabled(false);
 
     if (_cam) {
         _cam->transform().SetLocalEulerAngles(_cameraPolishRotation);

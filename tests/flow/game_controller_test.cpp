@@ -140,6 +140,7 @@ TEST_F(GameControllerTest, PolishButtonLeadsToThePolishStepHalfASecondLater) {
     EXPECT_EQ(gc().stone->GetComponent<engine::MeshRenderer>(), nullptr);
     EXPECT_EQ(gc().stone->transform().localScale, (engine::Vector3{1.5f, 1.5f, 1.5f}));
     EXPECT_TRUE(gc().stoneReference->activeSelf());
+    EXPECT_FALSE(gc()._cutCollider->enabled());  // polishing rays must reach the stone
     auto colliders = gc().stoneReference->GetComponents<engine::MeshCollider>();
     ASSERT_EQ(colliders.size(), 1u);
     EXPECT_FALSE(colliders[0]->convex);

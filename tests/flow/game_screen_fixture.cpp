@@ -391,6 +391,7 @@ void Build(engine::Engine& e, const GameScreenOptions& options) {
     gc.purityQualitySlider = &puritySlider;
     gc.moneyText = &moneyText;
     gc.buttonMoneyValue = &buttonMoney;
+    if (options.extend) options.extend(e, gc);
     if (options.tune) options.tune(gc);
 }
 

@@ -41,6 +41,10 @@ struct GameScreenOptions {
     std::vector<StoneSpec> stones = std::vector<StoneSpec>(4);
     // Runs on the controller before it is created (settings of the screen).
     std::function<void(GameController&)> tune;
+    // Adds to the screen after everything else is built, before the
+    // controller is created (the order screen, cut-line input, polishing
+    // machine and final screen of a whole order, say).
+    std::function<void(engine::Engine&, GameController&)> extend;
     // Localized texts; the table the fixture installs by default.
     std::vector<std::pair<std::string, std::string>> texts = {
         {"order", "Order"}, {"cut", "Cut"},         {"polish", "Polish"},     {"melt", "Melt"},
