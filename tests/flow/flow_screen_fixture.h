@@ -57,13 +57,8 @@ engine::AnimationEvent AnimationEventNamed(const std::string& functionName);
 std::string Describe(const std::vector<std::string>& lines);
 
 class FlowScreenTest : public ::testing::Test {
-protected:
-    void SetUp() override;
-    void TearDown() override;
-
-    engine::Engine& E() { return harness->engine(); }
-
-    // ---- builders (use inside a screen build) ----
+public:
+    // ---- builders (use inside a screen build; other fixtures use them too) ----
     static engine::GameObject& Make(engine::Engine& e, const std::string& name, engine::Transform* parent = nullptr,
                                     bool active = true);
     // An interface object filling its parent.
@@ -82,6 +77,12 @@ protected:
     // The localization manager with a table (kept as a resource file in a
     // folder of this test process).
     static void Localization(engine::Engine& e, std::vector<std::pair<std::string, std::string>> texts);
+
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    engine::Engine& E() { return harness->engine(); }
 
     // ---- screens ----
     // Registers "Release_Game" built by `build` and counts its loads.
