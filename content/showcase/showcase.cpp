@@ -90,7 +90,7 @@ void BuildRoom(Engine& e) {
 
     auto wood = engine::MakeMaterial("Wood", engine::ShaderKind::Lit, Color::white());
     wood->mainTexture = MakeWoodTexture(256);
-    wood->SetFloat(engine::MaterialProperty::Glossiness, 0.25f);
+    wood->SetFloat(engine::MaterialProperty::Glossiness, 0.0f);  // matte: no highlight work on most of the screen
     GameObject& table = MeshObject(e, "Table", MakeTableMesh(5.0f, 0.3f), wood);
     table.transform().localPosition = {0, 0, 0.8f};
 

@@ -101,7 +101,7 @@ public:
     const RenderStats& stats() const override { return stats_; }
 
 private:
-    ShaderProgram& MeshProgram(ShaderKind kind);
+    ShaderProgram& MeshProgram(ShaderKind kind, int lightCount);
     void DrawCamera(Engine& engine, Camera& camera, const LightSet& lights);
     void Collect(const View& view, std::vector<OpaqueItem>& opaque, std::vector<TransparentItem>& transparent);
     void SetFrameUniforms(ShaderProgram& p, const View& view, const LightSet& lights);
@@ -114,9 +114,11 @@ private:
     void FlushSprites(GLuint texture, int mode);
     void DrawOverlay(const DrawList& overlay, int width, int height);
 
-    std::array<ShaderProgram, kMeshKinds> meshPrograms_;
-    std::array<bool, kMeshKinds> meshBuilt_{};
-    std::array<int, kMeshKinds> meshStamp_{};  // camera pass whose uniforms are set
+    // One program per shader kind and number of lights, built on first use.
+    static constexpr int kVariants = kMeshKinds * (gles::kMaxLights + 1);
+    std::array<ShaderProgram, kVariants> meshPrograms_;
+    std::array<bool, kVariants> meshBuilt_{};
+    std::array<int, kVariants> meshStamp_{};  // camera pass whose uniforms are set
     ShaderProgram sprite_;
     gles::MeshCache meshes_;
     gles::TextureCache textures_;
@@ -133,11 +135,12 @@ private:
 
 GlesRenderer::GlesRenderer() { sprite_.Build("Sprite", gles::SpriteVertexShader(), gles::SpriteFragmentShader()); }
 
-ShaderProgram& GlesRenderer::MeshProgram(ShaderKind kind) {
-    const int i = static_cast<int>(kind);
+ShaderProgram& GlesRenderer::MeshProgram(ShaderKind kind, int lightCount) {
+    const int i = static_cast<int>(kind) * (gles::kMaxLights + 1) + lightCount;
     if (!meshBuilt_[i]) {
         static constexpr const char* kNames[kMeshKinds] = {"Lit", "Gem", "Metal", "Dirt", "Unlit", "Sprite", "Particle"};
-        meshPrograms_[i].Build(kNames[i], gles::MeshVertexShader(), gles::MeshFragmentShader(kind));
+        meshPrograms_[i].Build(kNames[static_cast<int>(kind)], gles::MeshVertexShader(),
+                               gles::MeshFragmentShader(kind, lightCount));
         meshBuilt_[i] = true;
     }
     return meshPrograms_[i];
@@ -345,7 +348,6 @@ void GlesRenderer::SetFrameUniforms(ShaderProgram& p, const View& view, const Li
     p.Set("u_cameraPos", view.position);
     p.Set("u_cameraForward", view.forward);
     p.Set("u_ortho", view.orthographic ? 1 : 0);
-    p.Set("u_lightCount", lights.count);
     p.SetArray("u_lightDir", lights.direction.data(), gles::kMaxLights);
     p.SetArray("u_lightColor", lights.color.data(), gles::kMaxLights);
     p.Set("u_ambientSky", lights.ambientSky);
@@ -358,13 +360,13 @@ void GlesRenderer::DrawMeshPart(MeshRenderer& r, int submesh, Material& m, const
                                 const LightSet& lights) {
     MeshFilter* filter = r.GetComponent<MeshFilter>();
     if (!filter || !filter->mesh) return;
-    ShaderProgram& p = MeshProgram(m.shader);
+    ShaderProgram& p = MeshProgram(m.shader, lights.count);
     if (!p.valid()) return;
     p.Use();
-    const int kind = static_cast<int>(m.shader);
-    if (meshStamp_[kind] != pass_) {
+    const int variant = static_cast<int>(m.shader) * (gles::kMaxLights + 1) + lights.count;
+    if (meshStamp_[variant] != pass_) {
         SetFrameUniforms(p, view, lights);
-        meshStamp_[kind] = pass_;
+        meshStamp_[variant] = pass_;
     }
     const gles::GpuMesh& gpu = meshes_.Get(filter->mesh);
     if (static_cast<std::size_t>(submesh) >= gpu.submeshes.size()) return;

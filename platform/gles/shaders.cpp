@@ -1,5 +1,7 @@
 #include "platform/gles/shaders.h"
 
+#include <algorithm>
+
 namespace engine::gles {
 
 namespace {
@@ -29,7 +31,7 @@ void main() {
 )";
 
 // Shared by the mesh fragment shaders.
-constexpr const char* kPrelude = R"(#version 300 es
+constexpr const char* kPrelude = R"(
 precision highp float;
 in vec3 v_world;
 in vec3 v_normal;
@@ -40,7 +42,6 @@ out vec4 fragColor;
 
 uniform vec4 u_color;
 uniform sampler2D u_mainTex;
-uniform int u_lightCount;
 uniform vec3 u_lightDir[4];    // direction the light travels
 uniform vec3 u_lightColor[4];  // colour times intensity
 uniform vec3 u_ambientSky;
@@ -78,8 +79,8 @@ vec3 ambient(vec3 n) {
 // Soft diffuse: light wraps a little around the terminator.
 vec3 diffuseLight(vec3 n) {
     vec3 sum = vec3(0.0);
-    // A fixed count (unused lights are black) lets the compiler unroll it.
-    for (int i = 0; i < 4; ++i) {
+    // The count is fixed per program, so the compiler unrolls the loop.
+    for (int i = 0; i < LIGHT_COUNT; ++i) {
         float wrap = max((dot(n, -u_lightDir[i]) + 0.25) / 1.25, 0.0);
         sum += u_lightColor[i] * wrap;
     }
@@ -88,7 +89,7 @@ vec3 diffuseLight(vec3 n) {
 
 vec3 specularLight(vec3 n, vec3 V, float power) {
     vec3 sum = vec3(0.0);
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < LIGHT_COUNT; ++i) {
         vec3 h = normalize(-u_lightDir[i] + V);
         sum += u_lightColor[i] * pow(max(dot(n, h), 0.0), power);
     }
@@ -275,8 +276,9 @@ void main() {
 
 std::string MeshVertexShader() { return kMeshVertex; }
 
-std::string MeshFragmentShader(ShaderKind kind) {
-    std::string s = kPrelude;
+std::string MeshFragmentShader(ShaderKind kind, int lightCount) {
+    std::string s = "#version 300 es\n#define LIGHT_COUNT " + std::to_string(std::clamp(lightCount, 0, kMaxLights)) + "\n";
+    s += kPrelude;
     switch (kind) {
         case ShaderKind::Lit: return s + kLit;
         case ShaderKind::Gem: return s + kGemBody + kGem;

@@ -16,8 +16,9 @@ namespace engine::gles {
 inline constexpr int kMaxLights = 4;
 
 std::string MeshVertexShader();
-// Fragment shader of a mesh program; Sprite and Particle fall back to Unlit.
-std::string MeshFragmentShader(ShaderKind kind);
+// Fragment shader of a mesh program for `lightCount` directional lights
+// (0..kMaxLights); Sprite and Particle fall back to Unlit.
+std::string MeshFragmentShader(ShaderKind kind, int lightCount);
 std::string SpriteVertexShader();
 std::string SpriteFragmentShader();
 
