@@ -14,6 +14,7 @@
 #include "app/options.h"
 #include "app/pointer_script.h"
 #include "content/screens.h"
+#include "platform/camera.h"
 #include "platform/desktop/desktop_analytics.h"
 #include "platform/engine.h"
 #include "platform/resources.h"
@@ -100,6 +101,9 @@ int main(int argc, char** argv) {
         run.screenshotFile = options.screenshotFile;
         return engine::RunWindowed(engine, window, run);
     }
+    // Nothing is drawn headless, but everything that draws after a camera
+    // renders (the cut line, for one) still runs.
+    engine.SetRenderHook([&engine] { engine::Camera::RaisePostRenderAll(engine); });
     app::HeadlessBounds bounds{options.frames, options.seconds, options.frameTime};
     app::RunSummary summary = app::RunHeadless(engine, bounds, std::move(script));
     if (!options.screenshotFile.empty() && !engine::SaveOffscreenScreenshot(engine, options.screenshotFile)) {

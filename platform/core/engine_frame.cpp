@@ -144,8 +144,10 @@ void Engine::LoadScreen(std::string_view name) {
         pendingScreen_ = std::string(name);
         return;
     }
+    // The memory of the old screen's objects is kept until the next frame
+    // ends: the caller (a button's click handler run by a test between
+    // frames, say) may still be inside one of them.
     ApplyScreenLoad(std::string(name));
-    FlushGraveyard();
 }
 
 void Engine::ApplyScreenLoad(const std::string& name) {

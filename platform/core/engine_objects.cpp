@@ -318,8 +318,9 @@ void Engine::Release(GameObject& root) {
         o->MarkDestroyed();
     }
     root.parent_ = nullptr;
-    if (!owned) return;
-    if (inStep_ || callDepth_ > 0 || resumeDepth_ > 0) graveyardObjects_.push_back(std::move(owned));
+    // The memory goes when the frame ends (or the engine does), never under a
+    // caller that may still be running inside the object.
+    if (owned) graveyardObjects_.push_back(std::move(owned));
 }
 
 void Engine::TeardownComponent(Component& c) {
@@ -348,7 +349,7 @@ void Engine::TeardownComponent(Component& c) {
     if (it == list.end()) return;
     std::unique_ptr<Component> owned = std::move(*it);
     list.erase(it);
-    if (inStep_ || callDepth_ > 0 || resumeDepth_ > 0) graveyardComponents_.push_back(std::move(owned));
+    graveyardComponents_.push_back(std::move(owned));
 }
 
 void Engine::FlushGraveyard() {

@@ -117,3 +117,32 @@ TEST(Screens, DelayedCallsOfTheEngineSurviveALoadButComponentInvokesDoNot) {
     EXPECT_EQ(engineCalls, 1);
     EXPECT_EQ(componentCalls, 0);
 }
+
+// A button-like component whose handler reloads the screen while it runs, as
+// a test pressing a button between frames does: the old screen goes at once,
+// but the component's memory must stay valid until its handler returns.
+struct ReloadingButton : ComponentOf<ReloadingButton> {
+    int presses = 0;
+    void Press() {
+        engine().LoadScreen("Game");
+        ++presses;  // still inside the destroyed object: must not be freed yet
+    }
+};
+
+TEST(Screens, LoadBetweenFramesKeepsTheCallersMemoryUntilTheFrameEnds) {
+    Engine e;
+    e.RegisterScreen("Game", [](Engine& en) { en.CreateObject("button").AddComponent<ReloadingButton>(); });
+    e.LoadScreen("Game");
+    e.Step(0.02f);
+    ReloadingButton* first = e.FindObjectOfType<ReloadingButton>();
+    ASSERT_NE(first, nullptr);
+    Ref<ReloadingButton> handle(first);
+    first->Press();
+    EXPECT_EQ(first->presses, 1);
+    EXPECT_FALSE(handle);  // the old screen is gone at once
+    ReloadingButton* second = e.FindObjectOfType<ReloadingButton>();
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(second, first);
+    e.Step(0.02f);
+    EXPECT_EQ(e.FindObjectOfType<ReloadingButton>(), second);
+}
