@@ -205,8 +205,8 @@ TEST_F(CutStepTest, FirstRunShowsTheSwipeHintLaterRunsTheShapeTooltip) {
     EXPECT_FALSE(ActiveSelf("ChooseFormTooltip"));
     EXPECT_FALSE(UserData::Instance().IsCutTutorialActive());
 
-    gc().Restart();
-    harness->Step();
+    DuringFrame([&] { gc().Restart(); });
+    harness->Step();  // the new order starts
     gc().InitSharpStep();
     EXPECT_FALSE(ActiveSelf("SwipeToPlayHint"));
     EXPECT_TRUE(ActiveSelf("ChooseFormTooltip"));

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "analytics/statistic_jewelry.h"
+#include "cutting/sharp_collisions.h"
 #include "flow/game_controller.h"
 #include "flow/money_progress.h"
 #include "platform/mesh_renderer.h"
@@ -237,13 +238,12 @@ TEST_F(GameControllerTest, RestartSendsTheStepsRestartEventAndReloadsTheSameOrde
         const int savedGem = engine::Prefs().GetInt(UserData::GemIndex);
         recorder->Clear();
 
-        gc().Restart();
+        DuringFrame([&] { gc().Restart(); });
         std::vector<std::string> expected = {Flat(SJ::GroupMain, SJ::LevelReStart),
                                              Flat(SJ::GroupGeneral, SJ::GeneralLevelRestart)};
         if (row.stepEvent) expected.push_back(Flat(row.group, row.stepEvent));
         EXPECT_EQ(Reports(), expected) << "step " << stepBefore;
 
-        harness->Step();
         ASSERT_TRUE(GameController::Instance);
         EXPECT_FALSE(before) << "the screen was not reloaded";
         EXPECT_EQ(engine::Prefs().GetInt(UserData::CurrentLevel), 4);
@@ -257,8 +257,8 @@ TEST_F(GameControllerTest, RestartKeepsTheOrderTotal) {
     ASSERT_TRUE(Click("PolishButton"));  // the cut step's coins go to the order total
     const int total = MoneyProgress::moneyEarned;
     ASSERT_GT(total, 0);
-    ASSERT_TRUE(Click("RestartButton"));
-    harness->Step();
+    ASSERT_TRUE(ClickDuringFrame("RestartButton"));
+    harness->Step();  // the new order starts
     EXPECT_EQ(gc().currentStep(), Steps::CharacterOrder);
     EXPECT_EQ(MoneyProgress::moneyEarned, total);
     // The restarted order adds to it.
@@ -272,9 +272,8 @@ TEST_F(GameControllerTest, FailReplayReportsARestartAndReloads) {
     LoadToSharp();
     const engine::Ref<GameController> before = GameController::Instance;
     recorder->Clear();
-    ASSERT_TRUE(Click("FailReplayButton"));
+    ASSERT_TRUE(ClickDuringFrame("FailReplayButton"));
     EXPECT_EQ(Reports(), std::vector<std::string>{Flat(SJ::GroupMain, SJ::LevelReStart)});
-    harness->Step();
     EXPECT_FALSE(before);
 }
 
@@ -366,6 +365,28 @@ TEST_F(GameControllerTest, ShopCoversTheGameAndTheClientStopsDuringTheOrder) {
     EXPECT_FALSE(gc().shopOpened);
     EXPECT_TRUE(ActiveSelf("GameUI"));
     EXPECT_FALSE(ActiveSelf("PolishShopScreen"));
+}
+
+TEST_F(GameControllerTest, GrinderContactVibratesAndShowsSparksWhileItLasts) {
+    LoadToSharp();
+    auto vibrations = [&] { return ReportCount("UniVibration.vibrate"); };
+    cutting::SharpCollisions::HasCollision = true;
+    harness->Step(3);
+    EXPECT_TRUE(ActiveSelf("Sparks"));
+    EXPECT_TRUE(gc().sparksAnimator->GetCurrentAnimatorStateInfo().IsName("Grinding_Anim"));
+    const int felt = vibrations();
+    EXPECT_GE(felt, 2);  // once per fixed step of contact
+
+    ASSERT_TRUE(Click("VibroButton"));  // vibration off: sparks without vibrating
+    harness->Step(3);
+    EXPECT_EQ(vibrations(), felt);
+    EXPECT_TRUE(ActiveSelf("Sparks"));
+
+    cutting::SharpCollisions::HasCollision = false;
+    gc().sparksPS->SetActive(true);
+    harness->Step();
+    EXPECT_FALSE(ActiveSelf("Sparks"));
+    EXPECT_FALSE(ActiveSelf("SparksPS"));
 }
 
 TEST_F(GameControllerTest, CameraTriggersReplaceEachOther) {

@@ -467,6 +467,17 @@ std::string GameScreenTest::TextOf(const std::string& name) {
 
 bool GameScreenTest::Click(const std::string& button) { return ui::ClickButton(E(), button); }
 
+void GameScreenTest::DuringFrame(const std::function<void()>& fn) {
+    E().Delay(0, fn);
+    harness->Step();
+}
+
+bool GameScreenTest::ClickDuringFrame(const std::string& button) {
+    bool clicked = false;
+    DuringFrame([&] { clicked = Click(button); });
+    return clicked;
+}
+
 void GameScreenTest::CutAtX(float worldX) { gc().OnLineDrawn({worldX, 0, 0}, {1, 0, 0}); }
 
 int GameScreenTest::ReportCount(const std::string& text) const {

@@ -82,6 +82,11 @@ protected:
     // The text of a label found by name.
     std::string TextOf(const std::string& name);
     bool Click(const std::string& button);
+    // Runs `fn` inside the next frame (after Update), as a press on a control
+    // would: a screen load it asks for then happens at the end of that frame
+    // instead of at once, under the caller's feet.
+    void DuringFrame(const std::function<void()>& fn);
+    bool ClickDuringFrame(const std::string& button);
 
     // One cut along the plane x = worldX (normal +x), as the cut-line input
     // would hand it over; the part beyond worldX falls away.
