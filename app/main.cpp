@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "analytics/analytics_settings.h"
+#include "app/autoplay.h"
 #include "app/data_folder.h"
 #include "app/device_facts.h"
 #include "app/headless_runner.h"
@@ -99,13 +100,14 @@ int main(int argc, char** argv) {
         engine::WindowedRunOptions run;
         run.frames = options.frames;
         run.screenshotFile = options.screenshotFile;
+        app::AttachAutoplay(engine, options.autoplayOrders);
         return engine::RunWindowed(engine, window, run);
     }
     // Nothing is drawn headless, but everything that draws after a camera
     // renders (the cut line, for one) still runs.
     engine.SetRenderHook([&engine] { engine::Camera::RaisePostRenderAll(engine); });
     app::HeadlessBounds bounds{options.frames, options.seconds, options.frameTime};
-    app::RunSummary summary = app::RunHeadless(engine, bounds, std::move(script));
+    app::RunSummary summary = app::RunHeadless(engine, bounds, std::move(script), app::AutoplayDriver(options.autoplayOrders));
     if (!options.screenshotFile.empty() && !engine::SaveOffscreenScreenshot(engine, options.screenshotFile)) {
         std::fprintf(stderr, "jewelry: could not write screenshot %s\n", options.screenshotFile.c_str());
         return 1;

@@ -1,5 +1,6 @@
 #include "content/screens.h"
 
+#include "content/release_game/release_game.h"
 #include "platform/engine.h"
 
 namespace content {
@@ -7,8 +8,10 @@ namespace content {
 void RegisterScreens(engine::Engine& engine) {
     // A screen with nothing on it, for runs that only need the engine.
     engine.RegisterScreen("Empty", [](engine::Engine&) {});
+    RegisterReleaseGame(engine);
 }
 
-std::string FirstScreen() { return "Empty"; }
+// Until the loading screen exists, the game opens on the game screen.
+std::string FirstScreen() { return kGameScreen; }
 
 }  // namespace content

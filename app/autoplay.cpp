@@ -1,0 +1,533 @@
+// [SECTION] pointer actions
+// [SECTION] looking at the game: buttons, the stone, cut lines
+// [SECTION] the steps of an order
+#include "app/autoplay.h"
+
+#include <algorithm>
+#include <cmath>
+#include <deque>
+#include <string>
+
+#include "cutting/contour_picker_widget.h"
+#include "flow/custom_tags.h"
+#include "flow/final_screen_controller.h"
+#include "flow/game_controller.h"
+#include "flow/order_screen_controller.h"
+#include "platform/camera.h"
+#include "platform/engine.h"
+#include "platform/mesh_renderer.h"
+#include "platform/physics.h"
+#include "platform/ui.h"
+#include "player/user_data.h"
+#include "polishing/polish_machine.h"
+
+namespace app {
+
+using engine::Vector2;
+using engine::Vector3;
+
+namespace {
+
+using Steps = GameController::Steps;
+
+constexpr float kPi = 3.14159265f;
+constexpr float kLineClearance = 0.07f;    // world units between a cut line and the ordered shape
+constexpr int kLineFrames = 8;             // frames a cut line takes to draw
+constexpr int kSettleFrames = 8;           // frames to let a cut land before the next look
+constexpr float kSwipePixels = 220;        // the insert swipe, downward
+constexpr int kPasses = 3;                 // rounds of cut lines, each closer and with more directions
+
+struct Action {
+    enum class Kind { Press, Move, Release, Wait } kind;
+    Vector2 at;
+    int frames = 0;
+};
+
+struct CutLine {
+    Vector2 from, to;  // screen pixels
+};
+
+// ---- [SECTION] looking at the game: buttons, the stone, cut lines ----
+
+bool Shown(const engine::GameObject* object) { return object && object->activeInHierarchy(); }
+
+bool Usable(const ui::Button* button) {
+    return button && button->gameObject().activeInHierarchy() && button->IsInteractable();
+}
+
+Vector2 CentreOf(const ui::Button& button) {
+    const auto* rect = button.GetComponent<ui::RectTransform>();
+    if (!rect) return {};
+    const engine::Rect r = rect->screenRect();
+    return {r.x + r.width * 0.5f, r.y + r.height * 0.5f};
+}
+
+// Whether a press at `at` would land on a control that keeps it from the world.
+bool OnBlockingControl(engine::Engine& e, Vector2 at) {
+    auto* system = e.FindService<ui::UISystem>();
+    if (!system) return false;
+    for (const ui::RaycastResult& hit : system->Raycast(at))
+        if (hit.tag == CustomTags::StopsWorldInteractions) return true;
+    return false;
+}
+
+// The screen rectangle of a renderer's world box.
+bool ScreenBox(const engine::Camera& camera, const engine::Renderer& renderer, Vector2& min, Vector2& max) {
+    const engine::Bounds b = renderer.bounds();
+    if (b.extents.SqrMagnitude() <= 0) return false;
+    min = {1e9f, 1e9f};
+    max = {-1e9f, -1e9f};
+    for (int i = 0; i < 8; ++i) {
+        const Vector3 c{b.center.x + (i & 1 ? b.extents.x : -b.extents.x), b.center.y + (i & 2 ? b.extents.y : -b.extents.y),
+                        b.center.z + (i & 4 ? b.extents.z : -b.extents.z)};
+        const Vector3 s = camera.WorldToScreenPoint(c);
+        min = {std::min(min.x, s.x), std::min(min.y, s.y)};
+        max = {std::max(max.x, s.x), std::max(max.y, s.y)};
+    }
+    return true;
+}
+
+// The cut-line input sees a pixel p as the point W(p) on the stone plane
+// (the camera's point at depth 0, lowered by the input's fixed offset, on
+// z = 0). W is affine; this inverts it.
+struct LineMapping {
+    Vector2 origin, ex, ey;  // W(0,0) and the changes per pixel in x and y
+
+    static LineMapping Of(const engine::Camera& camera) {
+        auto w = [&](float x, float y) {
+            const Vector3 p = camera.ScreenToWorldPoint({x, y, 0});
+            return Vector2{p.x, p.y + GameController::PlaneOffsetY};
+        };
+        LineMapping m;
+        m.origin = w(0, 0);
+        m.ex = w(100, 0) - m.origin;
+        m.ey = w(0, 100) - m.origin;
+        m.ex = m.ex / 100.0f;
+        m.ey = m.ey / 100.0f;
+        return m;
+    }
+    Vector2 ToPixel(Vector2 world) const {
+        const Vector2 d = world - origin;
+        const float det = ex.x * ey.y - ex.y * ey.x;
+        if (std::fabs(det) < 1e-12f) return {};
+        return {(d.x * ey.y - d.y * ey.x) / det, (ex.x * d.y - ex.y * d.x) / det};
+    }
+};
+
+std::vector<Vector2> Hull(std::vector<Vector2> p) {
+    std::sort(p.begin(), p.end(), [](Vector2 a, Vector2 b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
+    if (p.size() < 3) return p;
+    auto cross = [](Vector2 o, Vector2 a, Vector2 b) { return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x); };
+    std::vector<Vector2> h(2 * p.size());
+    std::size_t k = 0;
+    for (std::size_t i = 0; i < p.size(); ++i) {
+        while (k >= 2 && cross(h[k - 2], h[k - 1], p[i]) <= 0) --k;
+        h[k++] = p[i];
+    }
+    for (std::size_t i = p.size() - 1, t = k + 1; i > 0; --i) {
+        while (k >= t && cross(h[k - 2], h[k - 1], p[i - 1]) <= 0) --k;
+        h[k++] = p[i - 1];
+    }
+    h.resize(k - 1);
+    return h;
+}
+
+// Clips the segment a-b to the rectangle [min, max]; false when nothing is left.
+bool Clip(Vector2& a, Vector2& b, Vector2 min, Vector2 max) {
+    float t0 = 0, t1 = 1;
+    const Vector2 d = b - a;
+    const float p[4] = {-d.x, d.x, -d.y, d.y};
+    const float q[4] = {a.x - min.x, max.x - a.x, a.y - min.y, max.y - a.y};
+    for (int i = 0; i < 4; ++i) {
+        if (std::fabs(p[i]) < 1e-9f) {
+            if (q[i] < 0) return false;
+            continue;
+        }
+        const float t = q[i] / p[i];
+        if (p[i] < 0) t0 = std::max(t0, t);
+        else t1 = std::min(t1, t);
+    }
+    if (t0 >= t1) return false;
+    const Vector2 a0 = a;
+    a = a0 + d * t0;
+    b = a0 + d * t1;
+    return true;
+}
+
+// Lines just outside the ordered shape, as a player would draw them: one
+// along each side of the shape's outline (and, in later passes, more
+// directions), `clearance` away from it, in screen pixels within `safeMin`
+// to `safeMax`.
+std::vector<CutLine> PlanCutLines(engine::Engine& e, const GameController& game, int pass, Vector2 safeMin, Vector2 safeMax) {
+    std::vector<CutLine> lines;
+    engine::Camera* camera = engine::Camera::main(e);
+    const engine::MeshCollider* shape = game._cutCollider.get();
+    if (!camera || !shape || !shape->sharedMesh) return lines;
+    std::vector<Vector2> points;
+    for (Vector3 v : shape->sharedMesh->vertices()) {
+        const Vector3 w = shape->transform().TransformPoint(v);
+        points.push_back({w.x, w.y});
+    }
+    const std::vector<Vector2> hull = Hull(points);
+    if (hull.size() < 3) return lines;
+    Vector2 centre;
+    for (Vector2 p : hull) centre += p;
+    centre = centre / static_cast<float>(hull.size());
+
+    // Directions: the outward normals of the hull's sides, then evenly spread ones.
+    std::vector<float> angles;
+    for (std::size_t i = 0; i < hull.size(); ++i) {
+        const Vector2 a = hull[i], b = hull[(i + 1) % hull.size()];
+        angles.push_back(std::atan2(-(b.x - a.x), b.y - a.y));
+    }
+    const int extra = 8 << pass;
+    for (int i = 0; i < extra; ++i) angles.push_back(2 * kPi * static_cast<float>(i) / static_cast<float>(extra));
+    // Around the stone in order, so the pieces fall one after the other.
+    std::sort(angles.begin(), angles.end());
+
+    const float clearance = kLineClearance / static_cast<float>(1 << pass);
+    const LineMapping mapping = LineMapping::Of(*camera);
+    for (float a : angles) {
+        const Vector2 n{std::cos(a), std::sin(a)};
+        float reach = -1e9f;
+        for (Vector2 p : hull) reach = std::max(reach, Vector2::Dot(p, n));
+        const Vector2 on = centre + n * (reach + clearance - Vector2::Dot(centre, n));
+        const Vector2 along{-n.y, n.x};
+        Vector2 from = mapping.ToPixel(on - along * 4.0f), to = mapping.ToPixel(on + along * 4.0f);
+        if (!Clip(from, to, safeMin, safeMax)) continue;
+        if (Vector2::Distance(from, to) < 80) continue;
+        if (OnBlockingControl(e, from)) std::swap(from, to);
+        if (OnBlockingControl(e, from)) continue;
+        lines.push_back({from, to});
+    }
+    return lines;
+}
+
+const char* StepName(Steps step) {
+    switch (step) {
+        case Steps::CharacterOrder: return "order";
+        case Steps::Sharp: return "cut";
+        case Steps::Polish: return "polish";
+        case Steps::Melting: return "melting";
+        case Steps::Insert: return "insert";
+        case Steps::Sell: return "sell";
+        case Steps::Final: return "final";
+    }
+    return "?";
+}
+
+}  // namespace
+
+struct AutoplayBot::State {
+    int target = 0;
+    std::function<void(const OrderReport&, int)> report;
+    std::vector<OrderReport> reports;
+    bool gaveUp = false;
+
+    std::deque<Action> actions;
+    bool held = false;
+    Vector2 pointer;
+
+    // The order being played.
+    engine::Ref<GameController> game;
+    const GameController* gameSeen = nullptr;
+    bool orderOpen = false;
+    OrderReport order;
+    int moneyAtStart = 0;
+    double orderStart = 0;
+    Steps step = Steps::CharacterOrder;
+    double stepStart = 0;
+    bool acted = false;         // the step's main press was made
+    bool pressedDone = false;   // the insert step's done button was pressed
+    double actedAt = 0;
+    double arrivedAt = -1;
+    std::vector<CutLine> lines;
+    std::size_t nextLine = 0;
+    int pass = 0;
+    double rubStart = -1;
+    bool paid = false;          // continue was pressed on the final screen
+
+    void Finish(engine::Engine& e) {
+        if (!orderOpen) return;
+        orderOpen = false;
+        if (!paid) return;
+        order.coins = UserData::Instance().GetMoney() - moneyAtStart;
+        order.seconds = e.time() - orderStart;
+        reports.push_back(order);
+        if (report) report(order, static_cast<int>(reports.size()));
+    }
+
+    // ---- [SECTION] pointer actions ----
+
+    void Tap(Vector2 at) {
+        actions.push_back({Action::Kind::Press, at});
+        actions.push_back({Action::Kind::Release, at});
+    }
+    void Drag(Vector2 from, Vector2 to, int frames) {
+        actions.push_back({Action::Kind::Press, from});
+        for (int i = 1; i <= frames; ++i)
+            actions.push_back({Action::Kind::Move, Vector2::Lerp(from, to, static_cast<float>(i) / static_cast<float>(frames))});
+        actions.push_back({Action::Kind::Release, to});
+    }
+    void Wait(int frames) { actions.push_back({Action::Kind::Wait, {}, frames}); }
+
+    void RunAction(engine::Engine& e) {
+        Action& a = actions.front();
+        engine::Input& input = e.input();
+        switch (a.kind) {
+            case Action::Kind::Press:
+                input.SetPointer(a.at, true);
+                held = true;
+                pointer = a.at;
+                break;
+            case Action::Kind::Move:
+                input.MovePointer(a.at);
+                pointer = a.at;
+                break;
+            case Action::Kind::Release:
+                input.SetPointer(a.at, false);
+                held = false;
+                pointer = a.at;
+                break;
+            case Action::Kind::Wait:
+                if (--a.frames > 0) return;
+                break;
+        }
+        actions.pop_front();
+    }
+
+    void LetGo(engine::Engine& e) {
+        actions.clear();
+        if (held) e.input().SetPointer(pointer, false);
+        held = false;
+    }
+
+    // ---- [SECTION] the steps of an order ----
+
+    void StartOrder(engine::Engine& e, GameController& gc) {
+        game = &gc;
+        gameSeen = &gc;
+        orderOpen = true;
+        paid = false;
+        order = {};
+        order.level = GameController::GetCurrentLevel();
+        moneyAtStart = UserData::Instance().GetMoney();
+        orderStart = e.time();
+        EnterStep(e, gc.currentStep());
+    }
+
+    void EnterStep(engine::Engine& e, Steps s) {
+        // Scripts that take pictures of each step look for these lines.
+        engine::Log("autoplay: order " + std::to_string(reports.size() + 1) + " step " + StepName(s) + " at frame " +
+                    std::to_string(e.frameCount()));
+        step = s;
+        stepStart = e.time();
+        acted = false;
+        pressedDone = false;
+        arrivedAt = -1;
+        lines.clear();
+        nextLine = 0;
+        pass = 0;
+        rubStart = -1;
+    }
+
+    void Order(engine::Engine& e, double since) {
+        const OrderScreenController* screen = OrderScreenController::Instance.get();
+        const bool arrived = screen && Shown(screen->ClientOrderPreview.get());
+        if (arrived && arrivedAt < 0) arrivedAt = e.time();
+        const bool ready = (arrived && e.time() - arrivedAt > 0.4) || since > 6.0;
+        if (!ready || (acted && e.time() - actedAt < 1.0)) return;
+        const float w = static_cast<float>(e.screen().width), h = static_cast<float>(e.screen().height);
+        for (Vector2 at : {Vector2{w * 0.5f, h * 0.5f}, Vector2{w * 0.3f, h * 0.6f}, Vector2{w * 0.7f, h * 0.45f}})
+            if (!OnBlockingControl(e, at)) {
+                Tap(at);
+                break;
+            }
+        acted = true;
+        actedAt = e.time();
+    }
+
+    void Cut(engine::Engine& e, GameController& gc, double since) {
+        if (Usable(gc.polishButton.get())) {
+            if (e.time() - stepStart > 0 && !acted) {
+                Wait(15);
+                Tap(CentreOf(*gc.polishButton));
+                acted = true;
+                actedAt = e.time();
+            }
+            return;
+        }
+        if (acted) return;  // the button was pressed; the polish step comes
+        if (since < 0.5) return;
+        if (nextLine >= lines.size()) {
+            if (!lines.empty() || nextLine > 0) ++pass;
+            if (pass >= kPasses) {
+                GiveUp("no polish button after every cut line");
+                return;
+            }
+            const float h = static_cast<float>(e.screen().height), w = static_cast<float>(e.screen().width);
+            // Between the step's bars at the top and the picker at the bottom.
+            lines = PlanCutLines(e, gc, pass, {8, h * 0.17f}, {w - 8, h * 0.66f});
+            nextLine = 0;
+            if (lines.empty()) {
+                GiveUp("no cut line fits on the screen");
+                return;
+            }
+        }
+        const CutLine& line = lines[nextLine++];
+        Drag(line.from, line.to, kLineFrames);
+        Wait(kSettleFrames);
+    }
+
+    void Polish(engine::Engine& e, GameController& gc, double since) {
+        PolishMachine* machine = PolishMachine::Instance.get();
+        ui::Button* next = machine ? machine->sellButton.get() : nullptr;
+        if (Usable(next)) {
+            if (!acted) {
+                LetGo(e);
+                Wait(15);
+                Tap(CentreOf(*next));
+                acted = true;
+            }
+            return;
+        }
+        if (acted || since < 0.6) return;
+        engine::Camera* camera = engine::Camera::main(e);
+        const auto* renderer = gc.stoneReference ? gc.stoneReference->GetComponent<engine::MeshRenderer>() : nullptr;
+        Vector2 min, max;
+        if (!camera || !renderer || !ScreenBox(*camera, *renderer, min, max)) return;
+        const Vector2 centre = (min + max) * 0.5f, half = (max - min) * 0.5f;
+        if (rubStart < 0) rubStart = e.time();
+        const float t = static_cast<float>(e.time() - rubStart);
+        const Vector2 at{centre.x + half.x * 0.7f * std::sin(2 * kPi * 0.53f * t),
+                         centre.y + half.y * 0.7f * std::sin(2 * kPi * 1.7f * t + 0.6f)};
+        if (!held) actions.push_back({Action::Kind::Press, at});
+        else actions.push_back({Action::Kind::Move, at});
+    }
+
+    void Insert(engine::Engine& e, GameController& gc, double since) {
+        if (Usable(gc.doneButton.get())) {
+            if (!pressedDone) {
+                Wait(20);
+                Tap(CentreOf(*gc.doneButton));
+                pressedDone = true;
+            }
+            return;
+        }
+        // Swipe once the stone hovers over the ring; again if it did not take.
+        if (pressedDone || since < 0.8 || (acted && e.time() - actedAt < 3.0)) return;
+        engine::Camera* camera = engine::Camera::main(e);
+        if (!camera || !gc.stone) return;
+        const Vector3 s = camera->WorldToScreenPoint(gc.stone->transform().position());
+        Drag({s.x, s.y}, {s.x, s.y - kSwipePixels}, 10);
+        acted = true;
+        actedAt = e.time();
+    }
+
+    void Final(engine::Engine& e, double since) {
+        order.contour = GameController::GemIndexToCheck;
+        if (acted || since < 1.5) return;
+        auto* screen = e.FindObjectOfType<FinalScreenController>();
+        if (!screen || !Usable(screen->continueButton.get())) return;
+        Tap(CentreOf(*screen->continueButton));
+        acted = true;
+        paid = true;
+    }
+
+    void Sell(engine::Engine& e, GameController& gc, double since) {
+        if (acted || since < 2.0 || !Usable(gc.takeCashButton.get())) return;
+        Tap(CentreOf(*gc.takeCashButton));
+        acted = true;
+        paid = true;
+        (void)e;
+    }
+
+    void GiveUp(const std::string& why) {
+        gaveUp = true;
+        std::fprintf(stderr, "autoplay: order %d stuck in the %s step: %s\n", static_cast<int>(reports.size()) + 1,
+                     StepName(step), why.c_str());
+    }
+};
+
+AutoplayBot::AutoplayBot(int orders, std::function<void(const OrderReport&, int)> report) : state_(std::make_unique<State>()) {
+    state_->target = orders;
+    state_->report = report ? std::move(report) : [](const OrderReport& r, int n) {
+        std::printf("%s\n", FormatReport(r, n).c_str());
+        std::fflush(stdout);
+    };
+}
+
+AutoplayBot::~AutoplayBot() = default;
+
+int AutoplayBot::ordersPlayed() const { return static_cast<int>(state_->reports.size()); }
+bool AutoplayBot::gaveUp() const { return state_->gaveUp; }
+const std::vector<AutoplayBot::OrderReport>& AutoplayBot::reports() const { return state_->reports; }
+
+std::string AutoplayBot::FormatReport(const OrderReport& r, int number) {
+    char line[160];
+    std::snprintf(line, sizeof line, "order %d: level %d, contour %d, coins %d, %.1f s", number, r.level, r.contour, r.coins,
+                  r.seconds);
+    return line;
+}
+
+bool AutoplayBot::Tick(engine::Engine& e) {
+    State& s = *state_;
+    if (s.gaveUp || ordersPlayed() >= s.target) return false;
+    GameController* gc = GameController::Instance.get();
+    if (gc != s.gameSeen || (gc && !s.game)) {
+        // A new load of the game screen: the last order is over.
+        s.Finish(e);
+        s.LetGo(e);
+        s.gameSeen = nullptr;
+        s.game = {};
+        if (ordersPlayed() >= s.target) return false;
+        if (gc) s.StartOrder(e, *gc);
+    }
+    if (!gc) return true;
+    if (e.time() - s.orderStart > kOrderTimeout) {
+        s.GiveUp("the order took too long");
+        s.LetGo(e);
+        return false;
+    }
+    if (gc->currentStep() != s.step) {
+        s.LetGo(e);
+        s.EnterStep(e, gc->currentStep());
+    }
+    if (!s.actions.empty()) {
+        s.RunAction(e);
+        return true;
+    }
+    const double since = e.time() - s.stepStart;
+    switch (s.step) {
+        case Steps::CharacterOrder: s.Order(e, since); break;
+        case Steps::Sharp: s.Cut(e, *gc, since); break;
+        case Steps::Polish: s.Polish(e, *gc, since); break;
+        case Steps::Insert: s.Insert(e, *gc, since); break;
+        case Steps::Final: s.Final(e, since); break;
+        case Steps::Sell: s.Sell(e, *gc, since); break;
+        case Steps::Melting: break;  // the melting screen comes later; nothing to do here yet
+    }
+    if (s.gaveUp) {
+        s.LetGo(e);
+        return false;
+    }
+    if (!s.actions.empty()) s.RunAction(e);
+    return true;
+}
+
+FrameDriver AutoplayDriver(int orders) {
+    if (orders <= 0) return {};
+    auto bot = std::make_shared<AutoplayBot>(orders);
+    return [bot](engine::Engine& e) { return bot->Tick(e); };
+}
+
+void AttachAutoplay(engine::Engine& engine, int orders) {
+    if (orders <= 0) return;
+    auto bot = std::make_shared<AutoplayBot>(orders);
+    auto playing = std::make_shared<bool>(true);
+    engine.AddPhaseHook(engine::FramePhase::FrameStart, [bot, playing, &engine] {
+        if (*playing) *playing = bot->Tick(engine);
+    });
+}
+
+}  // namespace app

@@ -1,0 +1,236 @@
+#include "content/release_game/animations.h"
+
+#include <cmath>
+
+#include "platform/animation_clip.h"
+
+namespace content::release_game {
+
+using engine::AnimatedProperty;
+using engine::AnimationClip;
+using engine::AnimationCurve;
+using engine::AnimatorController;
+using engine::AnimatorParameterType;
+
+namespace {
+
+AnimationCurve Keys(std::initializer_list<std::pair<float, float>> keys, bool stepped = false) {
+    AnimationCurve c;
+    for (auto [t, v] : keys) c.keys.push_back({t, v});
+    c.stepped = stepped;
+    return c;
+}
+
+std::shared_ptr<AnimationClip> Clip(const char* name, float length, bool loop) {
+    auto clip = std::make_shared<AnimationClip>();
+    clip->name = name;
+    clip->length = length;
+    clip->loop = loop;
+    return clip;
+}
+
+ControllerPtr Controller(const char* name, std::initializer_list<const char*> triggers) {
+    auto c = std::make_shared<AnimatorController>();
+    c->name = name;
+    for (const char* t : triggers) c->AddParameter(t, AnimatorParameterType::Trigger);
+    return c;
+}
+
+// Back to `to` once `from` has played through.
+void ExitTo(AnimatorController& c, const char* from, const char* to) {
+    auto& t = c.AddTransition(from, to);
+    t.hasExitTime = true;
+    t.exitTime = 1.0f;
+}
+
+// A curve that eases from a to b over [t0, t1] with a few in-between keys.
+AnimationCurve Ease(float t0, float a, float t1, float b, int steps = 6) {
+    AnimationCurve c;
+    for (int i = 0; i <= steps; ++i) {
+        const float s = static_cast<float>(i) / static_cast<float>(steps);
+        const float e = s * s * (3 - 2 * s);
+        c.keys.push_back({t0 + (t1 - t0) * s, a + (b - a) * e});
+    }
+    return c;
+}
+
+}  // namespace
+
+ControllerPtr CameraRigController() {
+    auto c = Controller("CameraRig", {"Hold", "Shake"});
+    auto shake = Clip("Shake", 0.36f, false);
+    shake->Add("", AnimatedProperty::LocalPositionX, Keys({{0, 0}, {0.06f, 0.07f}, {0.12f, -0.06f}, {0.2f, 0.04f}, {0.28f, -0.02f}, {0.36f, 0}}));
+    shake->Add("", AnimatedProperty::LocalPositionY, Keys({{0, 0}, {0.08f, -0.04f}, {0.16f, 0.03f}, {0.26f, -0.015f}, {0.36f, 0}}));
+    c->AddState("Hold");
+    c->AddState("Shake", shake);
+    c->defaultState = "Hold";
+    c->AddTriggerTransition("Shake", "Shake");
+    c->AddTriggerTransition("Hold", "Hold");
+    ExitTo(*c, "Shake", "Hold");
+    return c;
+}
+
+ControllerPtr StoneContainerController(float hoverY, float seatY) {
+    auto c = Controller("StoneContainer", {"Connect", "Rotate"});
+    auto connect = Clip("Connect", 0.7f, false);
+    connect->Add("StoneSpawn", AnimatedProperty::LocalPositionY,
+                 Keys({{0, hoverY}, {0.15f, hoverY + 0.12f}, {0.45f, seatY - 0.04f}, {0.55f, seatY + 0.02f}, {0.7f, seatY}}));
+    connect->AddEvent(0.5f, "OnObjectsConnected");
+    auto rotate = Clip("Rotate", 6.0f, true);
+    rotate->Add("", AnimatedProperty::LocalEulerY, Keys({{0, 0}, {6.0f, 360}}));
+    c->AddState("Idle");
+    c->AddState("Connect", connect);
+    c->AddState("Connected");
+    c->AddState("Rotate", rotate);
+    c->defaultState = "Idle";
+    c->AddTriggerTransition("Connect", "Connect");
+    c->AddTriggerTransition("Rotate", "Rotate");
+    ExitTo(*c, "Connect", "Connected");
+    return c;
+}
+
+ControllerPtr PulseController() {
+    auto c = Controller("Pulse", {"Pulse"});
+    auto pulse = Clip("Pulse", 0.9f, true);
+    const auto curve = Keys({{0, 1}, {0.45f, 1.08f}, {0.9f, 1}});
+    pulse->Add("", AnimatedProperty::LocalScaleX, curve);
+    pulse->Add("", AnimatedProperty::LocalScaleY, curve);
+    c->AddState("Idle");
+    c->AddState("Pulse", pulse);
+    c->defaultState = "Idle";
+    c->AddTriggerTransition("Pulse", "Pulse")
+        .canTransitionToSelf = false;  // a second "Pulse" keeps the beat going
+    return c;
+}
+
+ControllerPtr GreatTextController() {
+    auto c = Controller("GreatText", {"ShowText"});
+    auto show = Clip("ShowText", 1.1f, false);
+    const auto pop = Keys({{0, 0.3f}, {0.18f, 1.18f}, {0.3f, 1.0f}, {1.1f, 1.05f}});
+    show->Add("", AnimatedProperty::LocalScaleX, pop);
+    show->Add("", AnimatedProperty::LocalScaleY, pop);
+    show->Add("", AnimatedProperty::CanvasGroupAlpha, Keys({{0, 1}, {0.8f, 1}, {1.1f, 0}}));
+    show->AddEvent(1.1f, "OnAnimationEnd");
+    c->AddState("Hidden");
+    c->AddState("ShowText", show);
+    c->defaultState = "Hidden";
+    c->AddTriggerTransition("ShowText", "ShowText");
+    ExitTo(*c, "ShowText", "Hidden");
+    return c;
+}
+
+ControllerPtr NewMoneyController() {
+    auto c = Controller("NewMoney", {"ShowNewValue"});
+    auto pop = Clip("ShowNewValue", 0.9f, false);
+    pop->Add("", AnimatedProperty::AnchoredPositionY, Keys({{0, -6}, {0.9f, 34}}));
+    pop->Add("", AnimatedProperty::CanvasGroupAlpha, Keys({{0, 0}, {0.1f, 1}, {0.6f, 1}, {0.9f, 0}}));
+    c->AddState("Hidden");
+    c->AddState("ShowNewValue", pop);
+    c->defaultState = "Hidden";
+    c->AddTriggerTransition("ShowNewValue", "ShowNewValue");
+    ExitTo(*c, "ShowNewValue", "Hidden");
+    return c;
+}
+
+ControllerPtr CharacterWalkController(float fromX, float seconds) {
+    auto c = Controller("CharacterWalk", {"Walk"});
+    auto wait = Clip("Waiting", 1.0f, true);
+    wait->Add("", AnimatedProperty::LocalPositionX, AnimationCurve::Constant(fromX));
+    auto walk = Clip("Walk", seconds, false);
+    walk->Add("", AnimatedProperty::LocalPositionX, Ease(0, fromX, seconds, 0, 10));
+    walk->AddEvent(seconds, "OnWalkFinished");
+    c->AddState("Waiting", wait);
+    c->AddState("Walk", walk);
+    c->AddState("Arrived");
+    c->defaultState = "Waiting";
+    c->AddTriggerTransition("Walk", "Walk");
+    ExitTo(*c, "Walk", "Arrived");
+    return c;
+}
+
+ControllerPtr ClientController(float headY) {
+    auto c = Controller("Client", {"Walk", "Idle", "Good", "Bad"});
+    auto faces = [](AnimationClip& clip, float neutral, float happy, float sad) {
+        clip.Add("Head/Face", AnimatedProperty::Active, AnimationCurve::Constant(neutral));
+        clip.Add("Head/FaceHappy", AnimatedProperty::Active, AnimationCurve::Constant(happy));
+        clip.Add("Head/FaceSad", AnimatedProperty::Active, AnimationCurve::Constant(sad));
+    };
+    auto idle = Clip("Idle", 2.4f, true);
+    idle->Add("Body", AnimatedProperty::LocalScaleY, Keys({{0, 1}, {1.2f, 1.018f}, {2.4f, 1}}));
+    idle->Add("Head", AnimatedProperty::LocalPositionY, Keys({{0, headY}, {1.2f, headY + 0.025f}, {2.4f, headY}}));
+    idle->Add("", AnimatedProperty::LocalPositionY, AnimationCurve::Constant(0));
+    idle->Add("", AnimatedProperty::LocalEulerZ, AnimationCurve::Constant(0));
+    faces(*idle, 1, 0, 0);
+
+    auto walk = Clip("Walk", 0.5f, true);
+    walk->Add("", AnimatedProperty::LocalPositionY, Keys({{0, 0}, {0.125f, 0.07f}, {0.25f, 0}, {0.375f, 0.07f}, {0.5f, 0}}));
+    walk->Add("", AnimatedProperty::LocalEulerZ, Keys({{0, 2.5f}, {0.25f, -2.5f}, {0.5f, 2.5f}}));
+    faces(*walk, 1, 0, 0);
+
+    auto good = Clip("Good", 1.2f, false);
+    good->Add("", AnimatedProperty::LocalPositionY, Keys({{0, 0}, {0.2f, 0.32f}, {0.4f, 0}, {0.6f, 0.22f}, {0.8f, 0}, {1.2f, 0}}));
+    good->Add("Head", AnimatedProperty::LocalEulerZ, Keys({{0, 0}, {0.4f, 6}, {0.8f, -6}, {1.2f, 0}}));
+    faces(*good, 0, 1, 0);
+    auto happy = Clip("Happy", 1.6f, true);
+    happy->Add("", AnimatedProperty::LocalEulerZ, Keys({{0, 2}, {0.8f, -2}, {1.6f, 2}}));
+    faces(*happy, 0, 1, 0);
+
+    auto bad = Clip("Bad", 1.2f, false);
+    bad->Add("Head", AnimatedProperty::LocalEulerZ, Keys({{0, 0}, {0.15f, 9}, {0.3f, -9}, {0.45f, 9}, {0.6f, -9}, {0.8f, 0}, {1.2f, 0}}));
+    bad->Add("", AnimatedProperty::LocalPositionY, Keys({{0, 0}, {0.8f, -0.06f}, {1.2f, -0.06f}}));
+    faces(*bad, 0, 0, 1);
+    auto sulk = Clip("Sulk", 2.0f, true);
+    sulk->Add("Head", AnimatedProperty::LocalEulerZ, Keys({{0, -3}, {1.0f, -5}, {2.0f, -3}}));
+    faces(*sulk, 0, 0, 1);
+
+    c->AddState("Idle", idle);
+    c->AddState("Walk", walk);
+    c->AddState("Good", good);
+    c->AddState("Happy", happy);
+    c->AddState("Bad", bad);
+    c->AddState("Sulk", sulk);
+    c->defaultState = "Idle";
+    for (const char* t : {"Walk", "Idle", "Good", "Bad"}) c->AddTriggerTransition(t, t);
+    ExitTo(*c, "Good", "Happy");
+    ExitTo(*c, "Bad", "Sulk");
+    return c;
+}
+
+ControllerPtr HandSwipeController(engine::Vector2 from, engine::Vector2 to, float seconds) {
+    auto c = Controller("HandSwipe", {});
+    auto clip = Clip("Swipe", seconds, true);
+    const float move = seconds * 0.6f;
+    clip->Add("", AnimatedProperty::AnchoredPositionX, Keys({{0, from.x}, {move, to.x}, {seconds, to.x}}));
+    clip->Add("", AnimatedProperty::AnchoredPositionY, Keys({{0, from.y}, {move, to.y}, {seconds, to.y}}));
+    clip->Add("", AnimatedProperty::ColorA, Keys({{0, 0}, {0.12f * seconds, 1}, {move, 1}, {seconds, 0}}));
+    c->AddState("Swipe", clip);
+    return c;
+}
+
+ControllerPtr HandRubController(engine::Vector2 centre, float radius, float seconds) {
+    auto c = Controller("HandRub", {});
+    auto clip = Clip("Rub", seconds, true);
+    AnimationCurve x, y;
+    for (int i = 0; i <= 16; ++i) {
+        const float t = seconds * static_cast<float>(i) / 16.0f;
+        const float a = 6.2831853f * 2 * static_cast<float>(i) / 16.0f;
+        x.keys.push_back({t, centre.x + radius * std::cos(a)});
+        y.keys.push_back({t, centre.y + radius * 0.6f * std::sin(a)});
+    }
+    clip->Add("", AnimatedProperty::AnchoredPositionX, x);
+    clip->Add("", AnimatedProperty::AnchoredPositionY, y);
+    c->AddState("Rub", clip);
+    return c;
+}
+
+ControllerPtr BreatheController(float amount, float seconds) {
+    auto c = Controller("Breathe", {});
+    auto clip = Clip("Breathe", seconds, true);
+    const auto curve = Keys({{0, 1}, {seconds * 0.5f, 1 + amount}, {seconds, 1}});
+    clip->Add("", AnimatedProperty::LocalScaleX, curve);
+    clip->Add("", AnimatedProperty::LocalScaleY, curve);
+    c->AddState("Breathe", clip);
+    return c;
+}
+
+}  // namespace content::release_game

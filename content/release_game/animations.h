@@ -1,0 +1,38 @@
+// Animator controllers of the game screen: the states, clips, triggers and
+// events that the controllers drive by name.
+#pragma once
+
+#include <memory>
+
+#include "platform/animator_controller.h"
+#include "platform/math.h"
+
+namespace content::release_game {
+
+using ControllerPtr = std::shared_ptr<engine::AnimatorController>;
+
+// Camera rig: "Hold" keeps it still, "Shake" shakes it briefly.
+ControllerPtr CameraRigController();
+// Stone container: "Connect" lowers the child "StoneSpawn" from `hoverY` to
+// `seatY` and raises "OnObjectsConnected" when the stone sits in the ring;
+// "Rotate" turns the container round and round.
+ControllerPtr StoneContainerController(float hoverY, float seatY);
+// A button that pulses once "Pulse" is set.
+ControllerPtr PulseController();
+// The praise badge: "ShowText" pops it up, fades it and raises "OnAnimationEnd".
+ControllerPtr GreatTextController();
+// The money gain pop-up: "ShowNewValue" floats it up and fades it.
+ControllerPtr NewMoneyController();
+// The client's walk-in container: waits at `fromX`, "Walk" carries it to x = 0
+// and raises "OnWalkFinished".
+ControllerPtr CharacterWalkController(float fromX, float seconds);
+// A client: "Walk", "Idle", "Good", "Bad" (children "Body", "Head" at
+// local height `headY`, "Head/Face", "Head/FaceHappy", "Head/FaceSad").
+ControllerPtr ClientController(float headY);
+// Looping hint motions of a pointing hand, in canvas units.
+ControllerPtr HandSwipeController(engine::Vector2 from, engine::Vector2 to, float seconds);
+ControllerPtr HandRubController(engine::Vector2 centre, float radius, float seconds);
+// A gentle endless scale pulse (current-step mark, badges).
+ControllerPtr BreatheController(float amount, float seconds);
+
+}  // namespace content::release_game

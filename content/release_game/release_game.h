@@ -1,0 +1,26 @@
+// The game screen "Release_Game": one order from the client's arrival to the
+// payout. Builds the whole scene the way a level designer would lay it out in
+// an editor: the long-lived services (analytics hub, localization), the
+// catalogues (contours, polishing tools), the workshop, the client, the
+// stone's place, every step's objects and interface, and the controllers
+// with their settings and scene references filled.
+//
+// Parts that come with later screens (shops, melting, complex orders, the
+// tools picker, ads) are not on this screen yet; the controllers take their
+// "absent" paths for them.
+#pragma once
+
+namespace engine {
+class Engine;
+}
+
+namespace content {
+
+inline constexpr const char* kGameScreen = "Release_Game";
+
+// Registers the screen under kGameScreen.
+void RegisterReleaseGame(engine::Engine& engine);
+// Builds the screen's objects into the current scene.
+void BuildReleaseGame(engine::Engine& engine);
+
+}  // namespace content
