@@ -154,8 +154,10 @@ void GameController::InitSellStep() {
     SetActive(orderContainer, false);
     if (stoneContainerAnimator) stoneContainerAnimator->SetTrigger("Rotate");
 
-    // The next order takes the next stone.
-    UserData::Instance().SetGemIndex(CurGemIndex + 1);
+    // The next order takes the next stone. A second entry (the entry was
+    // scheduled twice) finds the index already handed on and must not save
+    // stone 0 over it.
+    if (CurGemIndex >= 0) UserData::Instance().SetGemIndex(CurGemIndex + 1);
     CurGemIndex = -1;
 
     ReportSellStart();

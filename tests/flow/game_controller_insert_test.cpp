@@ -150,6 +150,8 @@ TEST_F(SellStepTest, EntrySavesTheNextStoneAndWrapsPastTheCatalogue) {
         gc().InitSellStep();
         EXPECT_EQ(engine::Prefs().GetInt(UserData::GemIndex, -1), row.saved + 1);
         EXPECT_EQ(GameController::CurGemIndex, -1);
+        gc().InitSellStep();  // entered twice: the saved stone stays
+        EXPECT_EQ(engine::Prefs().GetInt(UserData::GemIndex, -1), row.saved + 1);
         DuringFrame([&] { gc().Restart(); });
         harness->Step();  // the new order starts
         EXPECT_EQ(GameController::CurGemIndex, row.nextOrder);
