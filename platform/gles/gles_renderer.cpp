@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <unordered_map>
 
 #include "platform/camera.h"
 #include "platform/engine.h"
@@ -101,7 +102,11 @@ public:
     const RenderStats& stats() const override { return stats_; }
 
 private:
-    ShaderProgram& MeshProgram(ShaderKind kind, int lightCount);
+    struct MeshVariant {
+        ShaderProgram program;
+        int stamp = 0;  // camera pass whose uniforms are set
+    };
+    MeshVariant& MeshProgram(ShaderKind kind, int lightCount, unsigned features);
     void DrawCamera(Engine& engine, Camera& camera, const LightSet& lights);
     void Collect(const View& view, std::vector<OpaqueItem>& opaque, std::vector<TransparentItem>& transparent);
     void SetFrameUniforms(ShaderProgram& p, const View& view, const LightSet& lights);
@@ -114,12 +119,11 @@ private:
     void FlushSprites(GLuint texture, int mode);
     void DrawOverlay(const DrawList& overlay, int width, int height);
 
-    // One program per shader kind and number of lights, built on first use.
-    static constexpr int kVariants = kMeshKinds * (gles::kMaxLights + 1);
-    std::array<ShaderProgram, kVariants> meshPrograms_;
-    std::array<bool, kVariants> meshBuilt_{};
-    std::array<int, kVariants> meshStamp_{};  // camera pass whose uniforms are set
-    ShaderProgram sprite_;
+    // One program per shader kind, number of lights and feature set, built
+    // on first use.
+    std::unordered_map<unsigned, std::unique_ptr<MeshVariant>> meshPrograms_;
+    std::array<ShaderProgram, 4> sprites_;  // by SpriteMode
+    Matrix4x4 spriteViewProj_;
     gles::MeshCache meshes_;
     gles::TextureCache textures_;
     DynamicBatch batch_;
@@ -133,17 +137,21 @@ private:
     std::vector<ParticleSystem*> particleSystems_;
 };
 
-GlesRenderer::GlesRenderer() { sprite_.Build("Sprite", gles::SpriteVertexShader(), gles::SpriteFragmentShader()); }
+GlesRenderer::GlesRenderer() {
+    for (int mode = 0; mode < 4; ++mode)
+        sprites_[static_cast<std::size_t>(mode)].Build("Sprite", gles::SpriteVertexShader(), gles::SpriteFragmentShader(mode));
+}
 
-ShaderProgram& GlesRenderer::MeshProgram(ShaderKind kind, int lightCount) {
-    const int i = static_cast<int>(kind) * (gles::kMaxLights + 1) + lightCount;
-    if (!meshBuilt_[i]) {
+GlesRenderer::MeshVariant& GlesRenderer::MeshProgram(ShaderKind kind, int lightCount, unsigned features) {
+    const unsigned key = (static_cast<unsigned>(kind) << 8) | (static_cast<unsigned>(lightCount) << 4) | features;
+    auto& slot = meshPrograms_[key];
+    if (!slot) {
         static constexpr const char* kNames[kMeshKinds] = {"Lit", "Gem", "Metal", "Dirt", "Unlit", "Sprite", "Particle"};
-        meshPrograms_[i].Build(kNames[static_cast<int>(kind)], gles::MeshVertexShader(),
-                               gles::MeshFragmentShader(kind, lightCount));
-        meshBuilt_[i] = true;
+        slot = std::make_unique<MeshVariant>();
+        slot->program.Build(kNames[static_cast<int>(kind)], gles::MeshVertexShader(),
+                            gles::MeshFragmentShader(kind, lightCount, features));
     }
-    return meshPrograms_[i];
+    return *slot;
 }
 
 // ---- [SECTION] frame and cameras ----
@@ -360,13 +368,23 @@ void GlesRenderer::DrawMeshPart(MeshRenderer& r, int submesh, Material& m, const
                                 const LightSet& lights) {
     MeshFilter* filter = r.GetComponent<MeshFilter>();
     if (!filter || !filter->mesh) return;
-    ShaderProgram& p = MeshProgram(m.shader, lights.count);
+    float defaultGloss = 0.3f;
+    if (m.shader == ShaderKind::Gem || m.shader == ShaderKind::Dirt) defaultGloss = 0.9f;
+    if (m.shader == ShaderKind::Metal) defaultGloss = 0.8f;
+    const float gloss = m.GetFloat(MaterialProperty::Glossiness, defaultGloss);
+    const float pattern = m.GetFloat(MaterialProperty::Pattern, 0.0f);
+    unsigned features = 0;
+    if (static_cast<int>(filter->mesh->normals().size()) != filter->mesh->vertexCount()) features |= gles::kFlatNormals;
+    if (m.shader == ShaderKind::Lit && gloss > 0.01f) features |= gles::kSpecular;
+    if (m.shader == ShaderKind::Metal && pattern > 0.0f) features |= gles::kPattern;
+
+    MeshVariant& variant = MeshProgram(m.shader, lights.count, features);
+    ShaderProgram& p = variant.program;
     if (!p.valid()) return;
     p.Use();
-    const int variant = static_cast<int>(m.shader) * (gles::kMaxLights + 1) + lights.count;
-    if (meshStamp_[variant] != pass_) {
+    if (variant.stamp != pass_) {
         SetFrameUniforms(p, view, lights);
-        meshStamp_[variant] = pass_;
+        variant.stamp = pass_;
     }
     const gles::GpuMesh& gpu = meshes_.Get(filter->mesh);
     if (static_cast<std::size_t>(submesh) >= gpu.submeshes.size()) return;
@@ -379,13 +397,10 @@ void GlesRenderer::DrawMeshPart(MeshRenderer& r, int submesh, Material& m, const
     p.SetMat3("u_normalMatrix", normal.data());
     p.Set("u_color", m.color);
     p.Set("u_doubleSided", m.doubleSided ? 1 : 0);
-    float defaultGloss = 0.3f;
-    if (m.shader == ShaderKind::Gem || m.shader == ShaderKind::Dirt) defaultGloss = 0.9f;
-    if (m.shader == ShaderKind::Metal) defaultGloss = 0.8f;
-    p.Set("u_gloss", m.GetFloat(MaterialProperty::Glossiness, defaultGloss));
+    p.Set("u_gloss", gloss);
     p.Set("u_sparkle", m.GetFloat(MaterialProperty::Sparkle, 1.0f));
     p.Set("u_fresnelColor", m.GetColor(MaterialProperty::FresnelColor, Color::white()));
-    p.Set("u_pattern", m.GetFloat(MaterialProperty::Pattern, 0.0f));
+    p.Set("u_pattern", pattern);
     p.Set("u_dirtColor", m.GetColor(MaterialProperty::DirtColor, {0.42f, 0.36f, 0.30f, 1.0f}));
 
     glActiveTexture(GL_TEXTURE0);
@@ -394,7 +409,7 @@ void GlesRenderer::DrawMeshPart(MeshRenderer& r, int submesh, Material& m, const
         auto splash = m.GetTexture(MaterialProperty::SplashTex);
         glActiveTexture(GL_TEXTURE1);
         glBindTexture(GL_TEXTURE_2D, textures_.Get(splash));
-        p.Set("u_hasSplash", splash ? 1 : 0);
+        p.Set("u_hasSplash", splash ? 1.0f : 0.0f);
         glActiveTexture(GL_TEXTURE0);
     }
 
@@ -425,17 +440,18 @@ void GlesRenderer::SetBlend(BlendMode mode) {
 }
 
 void GlesRenderer::BeginSprites(const View& view) {
-    sprite_.Use();
-    sprite_.Set("u_viewProj", view.viewProj);
-    sprite_.Set("u_tex", 0);
+    spriteViewProj_ = view.viewProj;
     glDisable(GL_CULL_FACE);
     glActiveTexture(GL_TEXTURE0);
 }
 
 void GlesRenderer::FlushSprites(GLuint texture, int mode) {
     if (batch_.empty()) return;
+    ShaderProgram& p = sprites_[static_cast<std::size_t>(mode)];
+    p.Use();
+    p.Set("u_viewProj", spriteViewProj_);
+    p.Set("u_tex", 0);
     glBindTexture(GL_TEXTURE_2D, texture);
-    sprite_.Set("u_mode", mode);
     stats_.triangles += batch_.Flush();
     ++stats_.drawCalls;
 }

@@ -61,15 +61,13 @@ vec3 facetNormal() {
     return normalize(cross(dFdx(v_world), dFdy(v_world)));
 }
 vec3 surfaceNormal(vec3 V) {
-    vec3 n = v_normal;
-    if (dot(n, n) < 0.25) {
-        n = facetNormal();
-        if (dot(n, V) < 0.0) n = -n;
-        return n;
-    }
-    n = normalize(n);
-    if (u_doubleSided == 1 && !gl_FrontFacing) n = -n;
-    return n;
+#ifdef FLAT_NORMALS
+    vec3 n = facetNormal();
+    return dot(n, V) < 0.0 ? -n : n;
+#else
+    vec3 n = normalize(v_normal);
+    return (u_doubleSided == 1 && !gl_FrontFacing) ? -n : n;
+#endif
 }
 
 vec3 ambient(vec3 n) {
@@ -132,7 +130,9 @@ void main() {
     vec4 base = albedo();
     float gloss = u_gloss;
     vec3 c = base.rgb * (ambient(N) + diffuseLight(N));
-    if (gloss > 0.01) c += specularLight(N, V, mix(8.0, 96.0, gloss)) * (0.35 * gloss);
+#ifdef SPECULAR
+    c += specularLight(N, V, mix(8.0, 96.0, gloss)) * (0.35 * gloss);
+#endif
     fragColor = vec4(tone(c), base.a);
 }
 )";
@@ -184,14 +184,14 @@ void main() {
 // The gem under a layer of dirt: the mask's alpha is the share of dirt.
 constexpr const char* kDirt = R"(
 uniform sampler2D u_splashTex;
-uniform int u_hasSplash;
+uniform float u_hasSplash;  // 1 with a mask, 0 without
 uniform vec4 u_dirtColor;
 void main() {
     vec3 V = viewDir();
     vec3 N = gemNormal(V);
     vec4 base = albedo();
     vec3 gem = gemColor(V, N, base.rgb);
-    float amount = u_hasSplash == 1 ? texture(u_splashTex, v_uv).a : 0.0;
+    float amount = texture(u_splashTex, v_uv).a * u_hasSplash;
     float grain = hash13(floor(vec3(v_uv * 160.0, 1.0)));
     vec3 dirt = u_dirtColor.rgb * (0.8 + 0.35 * grain);
     vec3 dirtLit = dirt * (ambient(N) + diffuseLight(N)) + specularLight(N, V, 12.0) * 0.04;
@@ -208,7 +208,8 @@ void main() {
     vec3 N = surfaceNormal(V);
     vec4 base = albedo();
     vec3 metal = base.rgb;
-    if (u_pattern > 0.0) {
+#ifdef PATTERN
+    {
         // Three sets of crossing lamellae, bent a little, etched slightly
         // darker than the metal between them.
         vec3 p = v_local * 9.0;
@@ -220,6 +221,7 @@ void main() {
         float grain = hash13(floor(p * 3.0));
         metal *= mix(1.0, mix(1.04, 0.78, lamellae) * (0.94 + 0.08 * grain), u_pattern);
     }
+#endif
     float ndv = clamp(dot(N, V), 0.0, 1.0);
     vec3 R = reflect(-V, N);
     vec3 env = mix(environment(N), environment(R), u_gloss);
@@ -245,29 +247,29 @@ void main() {
 }
 )";
 
-// u_mode: 0 texture x colour, 1 texture alpha as coverage (glyphs), 2 soft
+// MODE: 0 texture x colour, 1 texture alpha as coverage (glyphs), 2 soft
 // round dot without a texture (default particles), 3 texture x colour with
-// edges fading across v (trails).
-constexpr const char* kSpriteFragment = R"(#version 300 es
+// edges fading across v (trails). One program per mode: a software
+// rasteriser would run every branch of a switch on a uniform.
+constexpr const char* kSpriteFragment = R"(
 precision mediump float;
 in vec2 v_uv;
 in vec4 v_color;
 uniform sampler2D u_tex;
-uniform int u_mode;
 out vec4 fragColor;
 void main() {
     vec4 c = v_color;
-    if (u_mode == 0) {
-        c *= texture(u_tex, v_uv);
-    } else if (u_mode == 1) {
-        c.a *= texture(u_tex, v_uv).a;
-    } else if (u_mode == 2) {
-        float d = length(v_uv * 2.0 - 1.0);
-        c.a *= smoothstep(1.0, 0.35, d);
-    } else {
-        c *= texture(u_tex, v_uv);
-        c.a *= smoothstep(1.0, 0.4, abs(v_uv.y * 2.0 - 1.0));
-    }
+#if MODE == 0
+    c *= texture(u_tex, v_uv);
+#elif MODE == 1
+    c.a *= texture(u_tex, v_uv).a;
+#elif MODE == 2
+    float d = length(v_uv * 2.0 - 1.0);
+    c.a *= smoothstep(1.0, 0.35, d);
+#else
+    c *= texture(u_tex, v_uv);
+    c.a *= smoothstep(1.0, 0.4, abs(v_uv.y * 2.0 - 1.0));
+#endif
     fragColor = c;
 }
 )";
@@ -276,8 +278,11 @@ void main() {
 
 std::string MeshVertexShader() { return kMeshVertex; }
 
-std::string MeshFragmentShader(ShaderKind kind, int lightCount) {
+std::string MeshFragmentShader(ShaderKind kind, int lightCount, unsigned features) {
     std::string s = "#version 300 es\n#define LIGHT_COUNT " + std::to_string(std::clamp(lightCount, 0, kMaxLights)) + "\n";
+    if (features & kFlatNormals) s += "#define FLAT_NORMALS\n";
+    if (features & kSpecular) s += "#define SPECULAR\n";
+    if (features & kPattern) s += "#define PATTERN\n";
     s += kPrelude;
     switch (kind) {
         case ShaderKind::Lit: return s + kLit;
@@ -292,6 +297,8 @@ std::string MeshFragmentShader(ShaderKind kind, int lightCount) {
 }
 
 std::string SpriteVertexShader() { return kSpriteVertex; }
-std::string SpriteFragmentShader() { return kSpriteFragment; }
+std::string SpriteFragmentShader(int mode) {
+    return "#version 300 es\n#define MODE " + std::to_string(std::clamp(mode, 0, 3)) + "\n" + kSpriteFragment;
+}
 
 }  // namespace engine::gles

@@ -16,10 +16,19 @@ namespace engine::gles {
 inline constexpr int kMaxLights = 4;
 
 std::string MeshVertexShader();
+// Optional parts of a mesh program, compiled in or left out (a software
+// rasteriser pays for both sides of a branch, even a uniform one).
+enum ShaderFeature : unsigned {
+    kFlatNormals = 1u << 0,  // the mesh has no normals: use the facets'
+    kSpecular = 1u << 1,     // Lit: highlights (glossiness above 0)
+    kPattern = 1u << 2,      // Metal: the etched meteorite pattern
+};
+
 // Fragment shader of a mesh program for `lightCount` directional lights
-// (0..kMaxLights); Sprite and Particle fall back to Unlit.
-std::string MeshFragmentShader(ShaderKind kind, int lightCount);
+// (0..kMaxLights) with `features`; Sprite and Particle fall back to Unlit.
+std::string MeshFragmentShader(ShaderKind kind, int lightCount, unsigned features);
 std::string SpriteVertexShader();
-std::string SpriteFragmentShader();
+// Modes: 0 textured, 1 glyph coverage, 2 soft dot, 3 soft-edged ribbon.
+std::string SpriteFragmentShader(int mode);
 
 }  // namespace engine::gles
