@@ -69,6 +69,7 @@ struct OpaqueItem {
     MeshRenderer* renderer;
     int submesh;
     Material* material;
+    float distance;  // of the box centre along the camera's forward axis
 };
 
 // Upper 3x3 of the inverse transpose: carries normals for any scale.
@@ -246,14 +247,14 @@ void GlesRenderer::DrawCamera(Engine& engine, Camera& camera, const LightSet& li
     std::vector<TransparentItem> transparent;
     Collect(view, opaque, transparent);
 
-    // Opaque: grouped by program to keep switches few.
+    // Opaque: front to back, so hidden pixels fail the depth test before
+    // they are shaded (what costs most on a software rasteriser).
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
-    std::stable_sort(opaque.begin(), opaque.end(), [](const OpaqueItem& a, const OpaqueItem& b) {
-        return static_cast<int>(a.material->shader) < static_cast<int>(b.material->shader);
-    });
+    std::stable_sort(opaque.begin(), opaque.end(),
+                     [](const OpaqueItem& a, const OpaqueItem& b) { return a.distance < b.distance; });
     for (const OpaqueItem& item : opaque) DrawMeshPart(*item.renderer, item.submesh, *item.material, view, lights);
 
     // Transparent: by sorting order, then back to front.
@@ -316,7 +317,7 @@ void GlesRenderer::Collect(const View& view, std::vector<OpaqueItem>& opaque,
                 item.submesh = s;
                 transparent.push_back(item);
             } else {
-                opaque.push_back({r, s, m});
+                opaque.push_back({r, s, m, distance});
             }
         }
     }
