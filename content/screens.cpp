@@ -1,6 +1,7 @@
 #include "content/screens.h"
 
 #include "content/release_game/release_game.h"
+#include "content/showcase/showcase.h"
 #include "platform/engine.h"
 
 namespace content {
@@ -9,6 +10,8 @@ void RegisterScreens(engine::Engine& engine) {
     // A screen with nothing on it, for runs that only need the engine.
     engine.RegisterScreen("Empty", [](engine::Engine&) {});
     RegisterReleaseGame(engine);
+    // The renderer and UI showcase, opened with --screen Showcase.
+    RegisterShowcase(engine);
 }
 
 // Until the loading screen exists, the game opens on the game screen.
