@@ -122,7 +122,7 @@ ControllerPtr GreatTextController() {
 ControllerPtr NewMoneyController() {
     auto c = Controller("NewMoney", {"ShowNewValue"});
     auto pop = Clip("ShowNewValue", 0.9f, false);
-    pop->Add("", AnimatedProperty::AnchoredPositionY, Keys({{0, -6}, {0.9f, 34}}));
+    pop->Add("", AnimatedProperty::AnchoredPositionY, Keys({{0, 36}, {0.9f, 76}}));
     pop->Add("", AnimatedProperty::CanvasGroupAlpha, Keys({{0, 0}, {0.1f, 1}, {0.6f, 1}, {0.9f, 0}}));
     c->AddState("Hidden");
     c->AddState("ShowNewValue", pop);
@@ -132,12 +132,12 @@ ControllerPtr NewMoneyController() {
     return c;
 }
 
-ControllerPtr CharacterWalkController(float fromX, float seconds) {
+ControllerPtr CharacterWalkController(float fromX, float toX, float seconds) {
     auto c = Controller("CharacterWalk", {"Walk"});
     auto wait = Clip("Waiting", 1.0f, true);
     wait->Add("", AnimatedProperty::LocalPositionX, AnimationCurve::Constant(fromX));
     auto walk = Clip("Walk", seconds, false);
-    walk->Add("", AnimatedProperty::LocalPositionX, Ease(0, fromX, seconds, 0, 10));
+    walk->Add("", AnimatedProperty::LocalPositionX, Ease(0, fromX, seconds, toX, 10));
     walk->AddEvent(seconds, "OnWalkFinished");
     c->AddState("Waiting", wait);
     c->AddState("Walk", walk);
@@ -220,6 +220,16 @@ ControllerPtr HandRubController(engine::Vector2 centre, float radius, float seco
     clip->Add("", AnimatedProperty::AnchoredPositionX, x);
     clip->Add("", AnimatedProperty::AnchoredPositionY, y);
     c->AddState("Rub", clip);
+    return c;
+}
+
+ControllerPtr SwayController(float degrees, float seconds) {
+    auto c = Controller("Sway", {});
+    auto clip = Clip("Sway", seconds, true);
+    clip->Add("", AnimatedProperty::LocalEulerY, Ease(0, -degrees, seconds * 0.5f, degrees, 8));
+    clip->curves.back().curve.keys.push_back({seconds * 0.75f, 0});
+    clip->curves.back().curve.keys.push_back({seconds, -degrees});
+    c->AddState("Sway", clip);
     return c;
 }
 

@@ -23,15 +23,17 @@ ControllerPtr PulseController();
 ControllerPtr GreatTextController();
 // The money gain pop-up: "ShowNewValue" floats it up and fades it.
 ControllerPtr NewMoneyController();
-// The client's walk-in container: waits at `fromX`, "Walk" carries it to x = 0
-// and raises "OnWalkFinished".
-ControllerPtr CharacterWalkController(float fromX, float seconds);
+// The client's walk-in container: waits at `fromX`, "Walk" carries it to
+// `toX` and raises "OnWalkFinished".
+ControllerPtr CharacterWalkController(float fromX, float toX, float seconds);
 // A client: "Walk", "Idle", "Good", "Bad" (children "Body", "Head" at
 // local height `headY`, "Head/Face", "Head/FaceHappy", "Head/FaceSad").
 ControllerPtr ClientController(float headY);
 // Looping hint motions of a pointing hand, in canvas units.
 ControllerPtr HandSwipeController(engine::Vector2 from, engine::Vector2 to, float seconds);
 ControllerPtr HandRubController(engine::Vector2 centre, float radius, float seconds);
+// An endless turn back and forth about y, `degrees` each way.
+ControllerPtr SwayController(float degrees, float seconds);
 // A gentle endless scale pulse (current-step mark, badges).
 ControllerPtr BreatheController(float amount, float seconds);
 

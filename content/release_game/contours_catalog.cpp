@@ -45,7 +45,10 @@ GameObject& StoneTemplate(engine::Engine& e, int id, const ContourShape& shape, 
     reference.tag = CustomTags::Player;
     reference.transform().localRotation = ShownRotation(id);
     reference.AddComponent<engine::MeshFilter>(target);
-    reference.AddComponent<engine::MeshRenderer>(engine::MakeDirtyGemMaterial("Dirty_" + shape.key, shape.gemColor, nullptr));
+    auto dirty = engine::MakeDirtyGemMaterial("Dirty_" + shape.key, shape.gemColor, nullptr);
+    // Grey-lilac grime over the stone, a little of its colour showing through.
+    dirty->SetColor(engine::MaterialProperty::DirtColor, engine::Color::Lerp(Rgb(176, 166, 182), shape.gemColor, 0.2f));
+    reference.AddComponent<engine::MeshRenderer>(dirty);
     reference.AddComponent<engine::MeshCollider>(target, true);
 
     GameObject& inside = e.CreateObject("Inside", &reference.transform());
@@ -56,7 +59,8 @@ GameObject& StoneTemplate(engine::Engine& e, int id, const ContourShape& shape, 
     GameObject& cut = e.CreateObject("CutCollider", &root.transform());
     cut.layer = engine::LayerMask::Register("StoneCutCollider");
     cut.transform().localScale = {kCutColliderScale, kCutColliderScale, kCutColliderScale};
-    cut.AddComponent<engine::MeshCollider>(target, true);
+    // A triangle mesh: exact for the cut-line input's long casts along a line.
+    cut.AddComponent<engine::MeshCollider>(target, false);
     return root;
 }
 

@@ -36,8 +36,8 @@ std::shared_ptr<engine::Texture2D> MakeDirtMask(unsigned seed) {
         for (int x = 0; x < n; ++x) {
             const float u = static_cast<float>(x) / static_cast<float>(n), v = static_cast<float>(y) / static_cast<float>(n);
             const float coarse = TiledNoise(u * 6, v * 6, 6, seed);
-            const float fine = TiledNoise(u * 24, v * 24, 24, seed + 1);
-            const float specks = TiledNoise(u * 40, v * 40, 40, seed + 2);
+            const float fine = TiledNoise(u * 12, v * 12, 12, seed + 1);
+            const float specks = TiledNoise(u * 20, v * 20, 20, seed + 2);
             engine::Color32& p = pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(n) + static_cast<std::size_t>(x)];
             if (specks > 0.86f) {
                 p = {0, 0, 0, 0};  // already clean

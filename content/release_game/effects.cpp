@@ -80,14 +80,13 @@ ParticleSystem& MakeSparkleBurst(engine::Engine& e, const char* name, engine::Tr
     ps.shapeRadius = 0.6f;
     ps.startSpeed = {0.6f, 2.2f};
     ps.startLifetime = {0.6f, 1.2f};
-    ps.startSize = {0.08f, 0.22f};
+    ps.startSize = {0.05f, 0.13f};
     ps.randomStartColor = true;
     ps.startColor = color;
-    ps.startColorMax = {1, 1, 1, 1};
+    ps.startColorMax = {1.0f, 0.55f, 0.75f, 1};
     ps.colorOverLifetimeEnd = {1, 1, 1, 0};
     ps.sizeOverLifetimeEnd = 0.3f;
     ps.drag = 1.5f;
-    ps.material = Additive("SparkleAdd");
     return ps;
 }
 
@@ -96,16 +95,15 @@ ParticleSystem& MakeGlow(engine::Engine& e, const char* name, engine::Transform*
     ParticleSystem& ps = Make(e, name, parent, position);
     ps.looping = true;
     ps.playOnAwake = true;
-    ps.rateOverTime = 10;
+    ps.rateOverTime = 6;
     ps.shape = engine::ParticleShape::Sphere;
     ps.shapeRadius = radius;
     ps.startSpeed = {0.02f, 0.1f};
     ps.startLifetime = {0.8f, 1.6f};
-    ps.startSize = {0.1f, 0.3f};
+    ps.startSize = {0.05f, 0.12f};
     ps.startColor = color;
     ps.colorOverLifetimeStart = {1, 1, 1, 0.9f};
     ps.colorOverLifetimeEnd = {1, 1, 1, 0};
-    ps.material = Additive("GlowAdd");
     return ps;
 }
 

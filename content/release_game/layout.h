@@ -4,8 +4,8 @@
 // The cut step's camera is orthographic and pitched down by kCameraPitch.
 // Its distance to the stone plane (z = 0) is chosen so that the cut-line
 // input's fixed lowering of pointer points (1.55 units) lands them exactly on
-// that plane: distance x tan(pitch) = 1.55. Cut lines then cut where they
-// are drawn.
+// that plane: distance x tan(pitch) = 1.55. With its near plane on the
+// camera, cut lines are checked and cut where they are drawn.
 #pragma once
 
 #include <cmath>

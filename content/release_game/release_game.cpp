@@ -16,7 +16,6 @@
 #include "content/release_game/tools.h"
 #include "content/release_game/ui_layout.h"
 #include "content/release_game/workshop.h"
-#include "content/showcase/showcase_behaviours.h"
 #include "cutting/screen_line_renderer.h"
 #include "flow/animation_events.h"
 #include "flow/game_controller.h"
@@ -110,9 +109,9 @@ void BuildOrderScene(engine::Engine& e, const Icons& icons, Scenes& s) {
     s.table->transform().localPosition = {0, -0.55f, -0.2f};
 
     // The client walks in from the right inside this container.
-    GameObject& container = Empty(e, "CharacterContainer", &scene.transform(), {0, -1.3f, 1.6f}, 1.15f);
+    GameObject& container = Empty(e, "CharacterContainer", &scene.transform(), {-0.45f, -1.3f, 1.6f}, 1.15f);
     auto& walk = container.AddComponent<engine::Animator>();
-    walk.controller = CharacterWalkController(3.6f, 1.6f);
+    walk.controller = CharacterWalkController(3.6f, -0.45f, 1.6f);
     container.AddComponent<CharacterContainerEvents>();
     s.characterContainer = &container.transform();
     s.characterContainerAC = &walk;
@@ -122,7 +121,7 @@ void BuildOrderScene(engine::Engine& e, const Icons& icons, Scenes& s) {
     bubble.SetActive(false);
     s.clientOrderPreview = &bubble;
     GameObject& ringHolder = Empty(e, "RingPreviewHolder", &bubble.transform(), {0, -0.72f, -0.8f}, 0.78f);
-    ringHolder.AddComponent<content::Spinner>().degreesPerSecond = 35;
+    ringHolder.AddComponent<engine::Animator>().controller = SwayController(30, 5);
     s.orderRingHolder = &ringHolder.transform();
     GameObject& stoneHolder = Empty(e, "StonePreviewHolder", &ringHolder.transform(), kRingSeat, 1.0f);
     s.orderStoneHolder = &stoneHolder.transform();
@@ -132,7 +131,7 @@ void BuildSharpScene(engine::Engine& e, const Icons& icons, const GameUi& ui, Sc
     GameObject& scene = Empty(e, "SharpScene", nullptr);
     s.sharpScene = &scene;
     // A little card in the corner keeps the order in view while cutting.
-    GameObject& card = WorldSprite(e, "OrderCard", scene.transform(), icons.card, {-1.45f, 4.35f, 0.5f}, 0.56f, 6);
+    GameObject& card = WorldSprite(e, "OrderCard", scene.transform(), icons.card, {1.5f, 3.55f, 0.5f}, 0.56f, 6);
     s.orderCard = &card;
     GameObject& ringHolder = Empty(e, "CutRingPreviewHolder", &card.transform(), {0, -0.55f, -0.8f}, 0.62f, false);
     GameObject& stoneHolder = Empty(e, "CutStonePreviewHolder", &ringHolder.transform(), kRingSeat, 1.0f, false);
@@ -172,17 +171,20 @@ void BuildPolishScene(engine::Engine& e, PolishMachineLogic& tools, std::shared_
     s.machine = &machine;
 }
 
-void BuildFinalScene(engine::Engine& e, Scenes& s) {
+void BuildFinalScene(engine::Engine& e, std::shared_ptr<engine::Sprite> backdrop, Scenes& s) {
     GameObject& scene = Empty(e, "FinalScene", nullptr, {}, 1, false);
     s.finalScene = &scene;
-    // The copies of the order's table and client stand where the originals stood.
-    s.tableWrap = &Empty(e, "TableWrap", &scene.transform(), {0, 0, 0}).transform();
-    s.characterWrap = &Empty(e, "CharacterWrap", &scene.transform(), {0, 0, 0}).transform();
-    GameObject& view = Empty(e, "FinalRingView", &scene.transform(), {0, 0.3f, -1.6f});
-    GameObject& ringHolder = Empty(e, "RingPreviewHolder", &view.transform(), {0, 0, 0}, 0.8f);
-    ringHolder.AddComponent<content::Spinner>().degreesPerSecond = 45;
+    // The workshop again (the polishing corner's wall is still up behind).
+    WorldSprite(e, "FinalBackdrop", scene.transform(), backdrop, {0, 0.95f, 7.9f}, 1, -90);
+    // The copies of the order's table and client, a little higher than in
+    // the order so the finished ring on the counter shows above the result.
+    s.tableWrap = &Empty(e, "TableWrap", &scene.transform(), {0, 1.0f, 0}).transform();
+    s.characterWrap = &Empty(e, "CharacterWrap", &scene.transform(), {-0.55f, 1.0f, 0}).transform();
+    GameObject& view = Empty(e, "FinalRingView", &scene.transform(), {0.85f, 1.12f, -0.75f});
+    GameObject& ringHolder = Empty(e, "RingPreviewHolder", &view.transform(), {0, 0, 0}, 0.62f);
+    ringHolder.AddComponent<engine::Animator>().controller = SwayController(35, 5);
     GameObject& stoneHolder = Empty(e, "StonePreviewHolder", &ringHolder.transform(), kRingSeat, 1.0f);
-    MakeGlow(e, "RingGlow", &view.transform(), {0, 1.2f, 0.2f}, Rgb(255, 240, 200), 0.9f);
+    MakeGlow(e, "RingGlow", &view.transform(), {0, 0.9f, -0.3f}, Rgb(255, 200, 80), 0.7f);
     MakeConfetti(e, "FinalConfetti", &scene.transform(), {0, 6.4f, -2.5f});
     s.finalRingView = &view;
     s.finalRingHolder = &ringHolder.transform();
@@ -197,18 +199,18 @@ Effects BuildEffects(engine::Engine& e) {
     fx.bigRocks->gameObject().SetActive(false);
     fx.rockParts = &MakeRockBurst(e, "RockPartsPS", nullptr, {}, Rgb(220, 210, 225), 18, 2.5f);
     fx.rockParts->gameObject().SetActive(false);
-    fx.glow = &MakeGlow(e, "GlowPS", nullptr, {0, 3.9f, -1.75f}, Rgb(255, 245, 210), 1.0f).gameObject();
+    fx.glow = &MakeGlow(e, "GlowPS", nullptr, {0, 3.9f, -1.75f}, Rgb(255, 200, 80), 1.0f).gameObject();
     fx.confetti = &MakeConfetti(e, "ConfettiPS", nullptr, {0, 6.2f, -2.5f}).gameObject();
-    fx.insertGlow = &MakeGlow(e, "InsertGlowPS", nullptr, {0, kRingSpawnY + kRingSeat.y, -0.9f}, Rgb(255, 250, 220), 0.8f).gameObject();
+    fx.insertGlow = &MakeGlow(e, "InsertGlowPS", nullptr, {0, kRingSpawnY + kRingSeat.y, -0.9f}, Rgb(255, 200, 80), 0.8f).gameObject();
     fx.insertGlow->SetActive(false);
     for (int i = 0; i < 2; ++i) {
         GameObject& holder = Empty(e, i == 0 ? "CfxRingConnection1" : "CfxRingConnection2", nullptr, {}, 1, false);
         MakeSparkleBurst(e, "Burst", holder.transform(), {i == 0 ? -0.5f : 0.5f, kRingSpawnY + kRingSeat.y, -1.0f},
-                         i == 0 ? Rgb(255, 230, 140) : Rgb(200, 230, 255), 40);
+                         i == 0 ? Rgb(255, 190, 60) : Rgb(90, 170, 255), 40);
         fx.ringConnection.push_back(&holder);
     }
     GameObject& finish = Empty(e, "FinishPolishPS", nullptr, {0, 2.1f, -3}, 1, false);
-    MakeSparkleBurst(e, "Burst", finish.transform(), {}, Rgb(255, 250, 230), 50);
+    MakeSparkleBurst(e, "Burst", finish.transform(), {}, Rgb(255, 200, 80), 50);
     fx.finishPolish = &finish.transform();
 
     // The grinder's sparks (shown while a grinder touches the stone).
@@ -362,7 +364,7 @@ void BuildReleaseGame(engine::Engine& e) {
     // The outline is part of the cut step: hidden before and after it.
     workshop.stoneContour->transform().SetParent(&scenes.sharpScene->transform(), false);
     BuildPolishScene(e, tools, mask, ui, scenes);
-    BuildFinalScene(e, scenes);
+    BuildFinalScene(e, workshop.background->sprite, scenes);
     const Effects effects = BuildEffects(e);
 
     FinalScreenController& final = *ui.finalScreen;

@@ -161,7 +161,7 @@ PolishMachine& BuildPolishMachine(engine::Engine& e, engine::Transform& parent, 
     object.transform().localPosition = machine._defaultPosition;
 
     machine.GarbagePS = &MakeDustEffect(e, "GarbagePS", object.transform());
-    GameObject& finish = MakeSparkleBurst(e, "FinishPS", parent, {0, 1.85f, -1.2f}, Rgb(255, 250, 220), 60).gameObject();
+    GameObject& finish = MakeSparkleBurst(e, "FinishPS", parent, {0, 1.85f, -1.2f}, Rgb(255, 200, 80), 60).gameObject();
     finish.SetActive(false);
     machine.FinishPS = &finish;
     return machine;

@@ -33,7 +33,7 @@ GameObject& Hint(UiKit& kit, engine::Engine& e, const char* name, Transform& par
     ui::RectTransform& root = kit.Group(name, parent, active);
     ui::Image& panel = kit.Panel("Caption", root.transform(), Color{1, 1, 1, 0.88f}, false);
     Rt(panel).Place({0.5f, 0.0f}, {560, 84}, captionAt);
-    ui::Text& label = kit.Label("Text", T(panel), text, 34, kInk, true, key);
+    ui::Text& label = kit.Label("Text", T(panel), text, 30, kInk, true, key);
     Rt(label).Stretch();
     ui::Image& icon = kit.Image("Hand", root.transform(), kit.icons().hand, Color::white());
     Rt(icon).Place({0.5f, 0.5f}, {110, 110});
@@ -118,7 +118,7 @@ void BuildMoneyBar(UiKit& kit, Transform& canvas, GameUi& ui) {
     Rt(bar).Place({0.5f, 0.5f}, {230, 20}, {-12, 0});
     ui::Text& step = kit.Label("StepMoney", T(panel), "0", 34, kInk, true);
     Rt(step).Place({1, 0.5f}, {80, 50}, {-46, 0});
-    ui::RectTransform& popup = kit.Node("NewMoney", T(panel), {1, 0.5f}, {120, 50}, {-46, 0});
+    ui::RectTransform& popup = kit.Node("NewMoney", T(panel), {1, 0.5f}, {120, 50}, {-46, 36});
     popup.gameObject().AddComponent<ui::CanvasGroup>();
     ui::Text& gain = kit.Label("Text", popup.transform(), "+ 0", 36, Color{0.1f, 0.62f, 0.3f, 1}, true);
     Rt(gain).Stretch();
@@ -196,11 +196,11 @@ void BuildSharpUi(UiKit& kit, engine::Engine& e, Transform& canvas, GameUi& ui) 
     ui::RectTransform& group = kit.Group("SharpUI", canvas, false);
     ui.sharpUi = &group.gameObject();
     ui.outerFigureName = &kit.Label("OuterFigureName", group.transform(), "", 40, kInk, true);
-    Rt(*ui.outerFigureName).Place({0.5f, 1}, {500, 56}, {0, -362});
+    Rt(*ui.outerFigureName).Place({0.5f, 1}, {400, 56}, {-100, -372});
     ui.cutProgressBar = &kit.Bar("CutProgressBar", group.transform(), kBlue);
-    Rt(*ui.cutProgressBar).Place({0.5f, 1}, {360, 24}, {-30, -412});
+    Rt(*ui.cutProgressBar).Place({0.5f, 1}, {300, 24}, {-130, -424});
     ui.cutProgressText = &kit.Label("CutProgressText", group.transform(), "0", 30, kInkSoft, true);
-    Rt(*ui.cutProgressText).Place({0.5f, 1}, {100, 40}, {200, -412});
+    Rt(*ui.cutProgressText).Place({0.5f, 1}, {90, 40}, {70, -424});
     auto& percent = group.gameObject().AddComponent<SliderPercentLabel>();
     percent.slider = ui.cutProgressBar;
     percent.label = ui.cutProgressText;
@@ -209,7 +209,7 @@ void BuildSharpUi(UiKit& kit, engine::Engine& e, Transform& canvas, GameUi& ui) 
 
     // "Cut around the outline": stands where the polish button comes.
     ui::Image& chip = kit.Panel("GrindButton", group.transform(), Color{1, 1, 1, 0.85f}, false);
-    Rt(chip).Place({0.5f, 0}, {520, 64}, {0, 330});
+    Rt(chip).Place({0.5f, 0}, {520, 64}, {0, 318});
     ui::Text& chipText = kit.Label("Text", T(chip), "Cut along the white outline", 30, kInk, false, "cut_hint");
     Rt(chipText).Stretch();
     ui.grindButton = &chip.gameObject();
@@ -220,7 +220,7 @@ void BuildSharpUi(UiKit& kit, engine::Engine& e, Transform& canvas, GameUi& ui) 
     ui.polishButton->gameObject().SetActive(false);
 
     ui.swipeToPlayHint = &Hint(kit, e, "SwipeToPlayHint", group.transform(), "Swipe across the stone to cut it", "swipe_to_cut",
-                               {0, 400}, HandSwipeController({-230, 20}, {230, 120}, 1.6f), false);
+                               {0, 318}, HandSwipeController({-230, -40}, {230, 60}, 1.6f), false);
 }
 
 // ---- [SECTION] polish, insert, sell and final steps ----
@@ -255,7 +255,7 @@ void BuildInsertUi(UiKit& kit, engine::Engine& e, Transform& canvas, GameUi& ui)
     Rt(arrow).Place({0.5f, 0.5f}, {64, 96}, {-150, 60});
     ui.swipeToInsertHint = &hint;
     ui.doneButton = &kit.Button("DoneButton", group.transform(), "DONE", kGreen, 48, "done");
-    Rt(*ui.doneButton).Place({0.5f, 0}, {380, 120}, {0, 60});
+    Rt(*ui.doneButton).Place({0.5f, 0}, {380, 120}, {0, 110});
     ui.doneButton->gameObject().AddComponent<engine::Animator>().controller = BreatheController(0.05f, 0.9f);
 }
 
@@ -293,18 +293,18 @@ void BuildFinalUi(UiKit& kit, Transform& canvas, GameUi& ui) {
     ui::RectTransform& group = kit.Group("FinalUI", canvas, false);
     ui.finalUi = &group.gameObject();
     ui::Image& panel = kit.Panel("ResultPanel", group.transform(), kPanel, true);
-    Rt(panel).Place({0.5f, 0}, {620, 330}, {0, 70});
+    Rt(panel).Place({0.5f, 0}, {620, 300}, {0, 180});
     ui::Text& finalText = kit.Label("FinalText", T(panel), "", 52, kPink, true);
-    Rt(finalText).Place({0.5f, 1}, {580, 70}, {0, -56});
+    Rt(finalText).Place({0.5f, 1}, {580, 70}, {0, -50});
     finalText.resizeTextForBestFit = true;
     finalText.resizeTextMinSize = 28;
     finalText.resizeTextMaxSize = 52;
     ui::Image& coin = kit.Image("Coin", T(panel), kit.icons().coin, Color::white());
-    Rt(coin).Place({0.5f, 1}, {64, 64}, {-70, -136});
+    Rt(coin).Place({0.5f, 1}, {64, 64}, {-70, -124});
     ui::Text& money = kit.Label("MoneyValue", T(panel), "+0", 52, kInk, true);
-    Rt(money).Place({0.5f, 1}, {200, 70}, {40, -136});
+    Rt(money).Place({0.5f, 1}, {200, 70}, {40, -124});
     ui::Button& next = kit.Button("ContinueButton", T(panel), "CONTINUE", kGreen, 46, "continue");
-    Rt(next).Place({0.5f, 0}, {400, 110}, {0, 36});
+    Rt(next).Place({0.5f, 0}, {400, 110}, {0, 30});
     // Tripling the payout needs the rewarded-video button of the ads module;
     // until it is on the screen the claim button stays hidden.
     ui::Button& claim = kit.Button("ClaimButton", T(panel), "x3", kGold, 44, "claim_x3");
@@ -323,7 +323,7 @@ void BuildFinalUi(UiKit& kit, Transform& canvas, GameUi& ui) {
 
 void BuildPraise(UiKit& kit, Transform& canvas, GameUi& ui) {
     ui::Image& badge = kit.Image("GreatTextImage", canvas, kit.icons().star, Color::white());
-    Rt(badge).Place({0.5f, 1}, {320, 200}, {0, -470});
+    Rt(badge).Place({0.5f, 1}, {280, 175}, {0, -540});
     badge.gameObject().AddComponent<ui::CanvasGroup>().blocksRaycasts = false;
     ui::Text& text = kit.Label("GreatText", T(badge), "Great!", 50, Color::white(), true);
     Rt(text).Stretch();

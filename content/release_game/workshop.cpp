@@ -46,7 +46,7 @@ std::shared_ptr<engine::Sprite> PaintWorkshopWall() {
         p.FillRoundedRect({280, y - 20}, {500, y - 14}, 2, Rgb(160, 100, 70));
     };
     shelf(700);
-    shelf(860);
+    shelf(840);
     const Color jars[] = {Rgb(150, 215, 255), Rgb(255, 150, 190), Rgb(180, 150, 240), Rgb(130, 220, 170), Rgb(255, 205, 120)};
     for (int i = 0; i < 5; ++i) {
         const float x = 300 + static_cast<float>(i) * 40;
@@ -54,9 +54,8 @@ std::shared_ptr<engine::Sprite> PaintWorkshopWall() {
         p.FillRoundedRect({x, 700}, {x + 30, 700 + hh}, 8, WithAlpha(jars[i], 0.85f));
         p.FillRoundedRect({x + 4, 700 + hh - 4}, {x + 26, 700 + hh + 6}, 3, Rgb(200, 150, 120));
     }
-    p.FillRoundedRect({300, 860}, {360, 910}, 6, Rgb(240, 120, 120));
-    p.FillRoundedRect({372, 860}, {420, 930}, 6, Rgb(120, 170, 240));
-    p.FillCircle({460, 890}, 28, Rgb(255, 215, 110));
+    p.FillRoundedRect({300, 840}, {356, 884}, 6, Rgb(240, 120, 120));
+    p.FillRoundedRect({368, 840}, {412, 900}, 6, Rgb(120, 170, 240));
     // Wainscot.
     p.FillRoundedRect({0, 0}, {static_cast<float>(w), 330}, 0, Rgb(228, 168, 124));
     p.FillRoundedRect({0, 322}, {static_cast<float>(w), 340}, 0, Rgb(196, 132, 92));
@@ -106,7 +105,9 @@ void BuildRoom(engine::Engine& e, engine::Transform& common, Workshop& out) {
     auto& camera = cam.AddComponent<engine::Camera>();
     camera.orthographic = true;
     camera.orthographicSize = kCameraSize;
-    camera.nearClipPlane = 0.3f;
+    // Cut lines are planes through points on the near plane: with the near
+    // plane on the camera they are cut where they are drawn.
+    camera.nearClipPlane = 0.01f;
     camera.farClipPlane = 40.0f;
     camera.clearColor = kClear;
     cam.transform().localPosition = kCameraSharpPosition;

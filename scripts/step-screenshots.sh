@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# Pictures of each step of one order, made by the autoplay bot under Xvfb:
+# docs/step-order.png, step-cut.png, step-polish.png, step-insert.png and
+# step-final.png.
+#
+# A first run plays one order and logs the frame at which each step begins;
+# every picture is then a fresh run of the same order (same seed, fixed frame
+# time) stopped a little after its step began.
+#
+#   scripts/step-screenshots.sh [build folder]   (default: build/release)
+set -euo pipefail
+
+root="$(cd "$(dirname "$0")/.." && pwd)"
+build="${1:-$root/build/release}"
+game="$build/app/jewelry"
+out="$root/docs"
+seed=7
+if [[ ! -x "$game" ]]; then
+    echo "step-screenshots: no game at $game (build it first)" >&2
+    exit 1
+fi
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+mkdir -p "$out"
+
+# Under Xvfb when there is no display; the runs draw offscreen either way.
+run() {
+    if [[ -z "${DISPLAY:-}" ]] && command -v xvfb-run > /dev/null; then
+        xvfb-run -a -s "-screen 0 720x1280x24" "$game" "$@"
+    else
+        "$game" "$@"
+    fi
+}
+
+# Frames after a step's start at which its picture is taken: the client has
+# walked in; a few lines are cut; the stone is half polished; the stone sits
+# in the ring; the client has reacted.
+declare -A after=([order]=110 [cut]=150 [polish]=230 [insert]=95 [final]=70)
+
+rm -rf "$work/probe"
+run --headless --autoplay 1 --seed "$seed" --data-dir "$work/probe" > "$work/probe.log" 2>&1
+for step in order cut polish insert final; do
+    start="$(grep -o "autoplay: order 1 step $step at frame [0-9]*" "$work/probe.log" | tail -n 1 | grep -o '[0-9]*$' || true)"
+    if [[ -z "$start" ]]; then
+        echo "step-screenshots: the order never reached the $step step" >&2
+        exit 1
+    fi
+    frames=$((start + after[$step]))
+    rm -rf "$work/run"
+    run --headless --autoplay 1 --seed "$seed" --data-dir "$work/run" --frames "$frames" \
+        --screenshot "$out/step-$step.png" > /dev/null 2>&1
+    echo "docs/step-$step.png (frame $frames)"
+done
