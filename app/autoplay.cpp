@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cmath>
 #include <deque>
-#include <cstdlib>
 #include <string>
 
 #include "cutting/contour_picker_widget.h"
@@ -376,7 +375,6 @@ struct AutoplayBot::State {
             }
         }
         const CutLine& line = lines[nextLine++];
-        if (getenv("BOTDEBUG") && gc.stone) { auto* f = gc.stone->GetComponent<engine::MeshFilter>(); if (f && f->mesh) { auto sz = f->mesh->bounds().size(); std::fprintf(stderr, "line %zu pass %d: (%.0f,%.0f)-(%.0f,%.0f) stone %.2f %.2f %.2f\n", nextLine, pass, line.from.x, line.from.y, line.to.x, line.to.y, sz.x, sz.y, sz.z);} }
         Drag(line.from, line.to, kLineFrames);
         Wait(kSettleFrames);
     }
