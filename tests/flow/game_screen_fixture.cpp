@@ -172,21 +172,21 @@ void Build(engine::Engine& e, const GameScreenOptions& options) {
     // The catalogue.
     auto& catalogue = b.Make("StonesConfigs").AddComponent<cutting::StonesConfigs>();
     for (std::size_t i = 0; i < options.stones.size(); ++i) {
-        const StoneSpec& spec = options.stones[i];
+        const FixtureStone& stone = options.stones[i];
         cutting::StonesConfigs::StoneConfig c;
         c.stonePrefab = &b.StoneTemplate(static_cast<int>(i));
         c.ringPrefab = &b.RingTemplate(static_cast<int>(i));
-        c.outerFigureName = spec.name + " " + std::to_string(i);
+        c.outerFigureName = stone.name + " " + std::to_string(i);
         c.contour = std::make_shared<engine::Sprite>();
         c.contour->name = "Contour_" + std::to_string(i);
-        c.contourY = spec.contourY;
-        c.finalRotation = spec.finalRotation;
-        c.referenceVolumePercent = spec.referenceVolume;
-        c.nextButtonVolumePercent = spec.nextButtonVolume;
+        c.contourY = stone.contourY;
+        c.finalRotation = stone.finalRotation;
+        c.referenceVolumePercent = stone.referenceVolume;
+        c.nextButtonVolumePercent = stone.nextButtonVolume;
         c.referenceCleanPercent = 80;
         c.basicMesh = MakeBoxMesh({kShapeSize * 0.9f, kShapeSize * 1.1f, kShapeSize});
         c.basicMesh->name = "Basic_" + std::to_string(i);
-        c.zPosition = spec.zPosition;
+        c.zPosition = stone.zPosition;
         catalogue.stonesConfig.push_back(std::move(c));
     }
 

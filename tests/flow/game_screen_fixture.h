@@ -27,7 +27,7 @@ inline constexpr const char* kGameScreen = "Release_Game";
 inline constexpr float kShellSize = 2.0f;      // edge of the rough stone box
 inline constexpr float kShapeSize = 0.8f;      // edge of the target shape box
 
-struct StoneSpec {
+struct FixtureStone {
     float referenceVolume = 1.0f;   // R: size measure that counts as fully cut
     float nextButtonVolume = 11.0f; // N: size measure at or below which the polish button shows
     float finalRotation = 30.0f;
@@ -38,7 +38,7 @@ struct StoneSpec {
 
 struct GameScreenOptions {
     // Stone catalogue; the last entry is the elite contour.
-    std::vector<StoneSpec> stones = std::vector<StoneSpec>(4);
+    std::vector<FixtureStone> stones = std::vector<FixtureStone>(4);
     // Runs on the controller before it is created (settings of the screen).
     std::function<void(GameController&)> tune;
     // Adds to the screen after everything else is built, before the
