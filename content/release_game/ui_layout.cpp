@@ -219,8 +219,9 @@ void BuildSharpUi(UiKit& kit, engine::Engine& e, Transform& canvas, GameUi& ui) 
     ui.polishButton->gameObject().AddComponent<engine::Animator>().controller = PulseController();
     ui.polishButton->gameObject().SetActive(false);
 
+    // Below the outline chip, so the first-run hint and the chip can both be read.
     ui.swipeToPlayHint = &Hint(kit, e, "SwipeToPlayHint", group.transform(), "Swipe across the stone to cut it", "swipe_to_cut",
-                               {0, 318}, HandSwipeController({-230, -40}, {230, 60}, 1.6f), false);
+                               {0, 226}, HandSwipeController({-230, -40}, {230, 60}, 1.6f), false);
 }
 
 // ---- [SECTION] polish, insert, sell and final steps ----
