@@ -1,4 +1,5 @@
 // Scene queries: ray casts (closest, all, one collider) and box overlaps.
+#include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
 #include <algorithm>
@@ -19,7 +20,78 @@ constexpr float kLongestRay = 1e5f;
 // rays that start inside a convex shape do not hit it.
 constexpr float kInsideDistance = 1e-5f;
 
+// A hull hit counts when its point is this close to the hull's surface.
+constexpr float kSurfaceTolerance = 2e-3f;
+// Ray flags of every cast. Bullet's default ray test against convex shapes
+// (the sub-simplex cast) misplaces hits by millimetres and, on long rays,
+// can report hits far from the shape; the GJK cast is exact to 1e-3.
+constexpr unsigned kRayFlags = btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+
 bool IsConvex(ShapeKind kind) { return kind == ShapeKind::Box || kind == ShapeKind::ConvexHull; }
+
+bool OnSurface(const btConvexShape& shape, const btTransform& pose, const btVector3& point) {
+    btGjkEpaSolver2::sResults results;
+    const btScalar distance = btGjkEpaSolver2::SignedDistance(point, 0, &shape, pose, results);
+    return std::fabs(distance) <= kSurfaceTolerance;
+}
+
+// The part [t0, t1] of the segment from..to inside `box` (slab test).
+bool ClipToBox(const btVector3& from, const btVector3& to, const btVector3& boxMin, const btVector3& boxMax,
+               float& t0, float& t1) {
+    t0 = 0;
+    t1 = 1;
+    const btVector3 d = to - from;
+    for (int axis = 0; axis < 3; ++axis) {
+        if (std::fabs(d[axis]) < 1e-12f) {
+            if (from[axis] < boxMin[axis] || from[axis] > boxMax[axis]) return false;
+            continue;
+        }
+        float a = (boxMin[axis] - from[axis]) / d[axis], b = (boxMax[axis] - from[axis]) / d[axis];
+        if (a > b) std::swap(a, b);
+        t0 = std::max(t0, a);
+        t1 = std::min(t1, b);
+        if (t0 > t1) return false;
+    }
+    return true;
+}
+
+// The first hit of from..to on one convex shape.
+struct SingleShapeHit : btCollisionWorld::RayResultCallback {
+    explicit SingleShapeHit(const btTransform& pose) : pose(pose) { m_flags = kRayFlags; }
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override {
+        m_closestHitFraction = result.m_hitFraction;
+        m_collisionObject = result.m_collisionObject;
+        normal = normalInWorldSpace ? result.m_hitNormalLocal : pose.getBasis() * result.m_hitNormalLocal;
+        return result.m_hitFraction;
+    }
+    btTransform pose;
+    btVector3 normal{0, 0, 0};
+};
+
+// Checks a hit on a convex hull and mends it when its point is off the
+// hull: the ray is cast again, clipped to the hull's box, so that the cast
+// is short. False when the ray misses the hull.
+bool ConfirmHullHit(const btCollisionObject* object, const btConvexShape& shape, const btTransform& pose,
+                    const btVector3& from, const btVector3& to, float& fraction, btVector3& normal) {
+    if (OnSurface(shape, pose, from.lerp(to, fraction))) return true;
+    btVector3 boxMin, boxMax;
+    shape.getAabb(pose, boxMin, boxMax);
+    const btVector3 slack(kSurfaceTolerance, kSurfaceTolerance, kSurfaceTolerance);
+    float t0 = 0, t1 = 1;
+    if (!ClipToBox(from, to, boxMin - slack, boxMax + slack, t0, t1)) return false;
+    const btVector3 start = from.lerp(to, t0), end = from.lerp(to, t1);
+    SingleShapeHit again(pose);
+    btCollisionWorld::rayTestSingle(btTransform(btQuaternion::getIdentity(), start),
+                                    btTransform(btQuaternion::getIdentity(), end),
+                                    const_cast<btCollisionObject*>(object), const_cast<btConvexShape*>(&shape), pose,
+                                    again);
+    if (!again.hasHit()) return false;
+    const float refined = t0 + again.m_closestHitFraction * (t1 - t0);
+    if (!OnSurface(shape, pose, from.lerp(to, refined))) return false;
+    fraction = refined;
+    normal = again.normal;
+    return true;
+}
 
 struct RayCollector : btCollisionWorld::RayResultCallback {
     struct Hit {
@@ -29,8 +101,11 @@ struct RayCollector : btCollisionWorld::RayResultCallback {
         int shapePart = -1, triangleIndex = -1;
     };
 
-    RayCollector(const PhysicsWorld::Impl& world, QueryFilter filter, float length, bool all)
-        : world(world), filter(filter), length(length), all(all) {}
+    RayCollector(const PhysicsWorld::Impl& world, QueryFilter filter, btVector3 from, btVector3 to, float length,
+                 bool all)
+        : world(world), filter(filter), from(from), to(to), length(length), all(all) {
+        m_flags = kRayFlags;
+    }
 
     bool needsCollision(btBroadphaseProxy* proxy) const override { return world.ProxyPasses(proxy, filter); }
 
@@ -50,6 +125,13 @@ struct RayCollector : btCollisionWorld::RayResultCallback {
         if (IsConvex(hit.state->shape.kind) && hit.fraction * length < kInsideDistance) return m_closestHitFraction;
         hit.normal = normalInWorldSpace ? result.m_hitNormalLocal
                                         : result.m_collisionObject->getWorldTransform().getBasis() * result.m_hitNormalLocal;
+        if (hit.state->shape.kind == ShapeKind::ConvexHull) {
+            const auto& hull = static_cast<const btConvexShape&>(*hit.state->shape.shape);
+            if (!ConfirmHullHit(result.m_collisionObject, hull, world.ShapePose(*hit.state), from, to, hit.fraction,
+                                hit.normal))
+                return m_closestHitFraction;
+            if (!all && hit.fraction >= m_closestHitFraction) return m_closestHitFraction;
+        }
         m_collisionObject = result.m_collisionObject;
         if (all) {
             auto it = std::find_if(hits.begin(), hits.end(), [&](const Hit& h) { return h.state == hit.state; });
@@ -64,6 +146,7 @@ struct RayCollector : btCollisionWorld::RayResultCallback {
 
     const PhysicsWorld::Impl& world;
     QueryFilter filter;
+    btVector3 from, to;
     float length;
     bool all;
     std::vector<Hit> hits;
@@ -188,7 +271,7 @@ std::vector<RaycastHit> CastRay(PhysicsWorld::Impl& impl, Ray ray, float maxDist
     if (dir == Vector3::zero() || !(length > 0)) return out;
     ray.direction = dir;
     const btVector3 from = ToBt(ray.origin), to = ToBt(ray.origin + dir * length);
-    RayCollector collector(impl, filter, length, all);
+    RayCollector collector(impl, filter, from, to, length, all);
     if (!impl.owner.queriesHitBackfaces) collector.m_flags |= btTriangleRaycastCallback::kF_FilterBackfaces;
     if (filter.only) {
         const btCollisionObject* object = impl.WorldObject(*filter.only);
