@@ -39,7 +39,6 @@ const std::vector<ContourShape>& Contours();
 
 // Outline helpers (counter-clockwise, centred on the origin).
 std::vector<engine::Vector2> EllipseOutline(float rx, float ry, int points);
-std::vector<engine::Vector2> ConvexHull(std::vector<engine::Vector2> points);
 // The box around an outline.
 void OutlineBounds(const std::vector<engine::Vector2>& outline, engine::Vector2& min, engine::Vector2& max);
 // Twice the signed area: positive for counter-clockwise outlines.
