@@ -23,8 +23,9 @@
 // Copying (Engine::Instantiate): a component is copied through Clone(), which
 // ComponentOf<Derived> supplies by copy construction, so every field (the
 // "settings") is copied. Afterwards RemapReferences(map) is called on each
-// copy so that Ref/pointer fields that pointed into the copied tree point at
-// the matching copies; fields pointing outside the tree keep their target.
+// copy: every reference the component declares in its Fields (fields.h) that
+// pointed into the copied tree is pointed at the matching copy; references
+// outside the tree keep their target.
 #pragma once
 
 #include <functional>
@@ -34,6 +35,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/fields.h"
 #include "platform/object.h"
 #include "platform/routine.h"
 
@@ -121,7 +123,11 @@ public:
     // component that does not derive from ComponentOf is skipped with a logged
     // error when its object is instantiated.
     virtual std::unique_ptr<Component> Clone() const { return nullptr; }
-    virtual void RemapReferences(const CloneMap& map) { (void)map; }
+    // Walks the fields the component declares (fields.h); ComponentOf
+    // supplies it from the class's Fields template.
+    virtual void VisitFields(FieldVisitor& visitor) { (void)visitor; }
+    // Points every declared reference into the copied tree at its copy.
+    virtual void RemapReferences(const CloneMap& map);
 
     // Lifecycle hooks (order above).
     virtual void Awake() {}
@@ -175,6 +181,10 @@ public:
     using Base::Base;
     std::unique_ptr<Component> Clone() const override {
         return std::make_unique<Derived>(static_cast<const Derived&>(*this));
+    }
+    void VisitFields(FieldVisitor& visitor) override {
+        if constexpr (fields_detail::HasFields<Derived>) engine::VisitFields(static_cast<Derived&>(*this), visitor);
+        else Base::VisitFields(visitor);
     }
 };
 
