@@ -41,6 +41,8 @@ public:
     // OnDisable and stops their routines.
     void SetActive(bool active);
     bool isTemplate() const;
+    // A root kept across screen loads (Engine::DontDestroyOnLoad).
+    bool keptOnLoad() const { return keepOnLoad_; }
 
     Transform& transform() const { return *transform_; }
     Engine& engine() const { return *engine_; }

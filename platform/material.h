@@ -23,6 +23,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/fields.h"
 #include "platform/math.h"
 #include "platform/texture.h"
 
@@ -33,6 +34,15 @@ enum class ShaderKind { Lit, Gem, Metal, Dirt, Unlit, Sprite, Particle };
 // Opaque surfaces write depth and are drawn first; Alpha and Additive are
 // drawn after every opaque surface, back to front, without writing depth.
 enum class BlendMode { Opaque, Alpha, Additive };
+
+template <>
+struct EnumNames<ShaderKind> {
+    static constexpr std::string_view names[] = {"Lit", "Gem", "Metal", "Dirt", "Unlit", "Sprite", "Particle"};
+};
+template <>
+struct EnumNames<BlendMode> {
+    static constexpr std::string_view names[] = {"Opaque", "Alpha", "Additive"};
+};
 
 // Names of the properties the renderer knows (see the file comment).
 namespace MaterialProperty {
@@ -57,6 +67,18 @@ public:
     // Draw both faces (thin surfaces, particles); otherwise back faces are culled.
     bool doubleSided = false;
 
+    // The settings above; the named properties are read and written through
+    // the calls below (scene files list them by kind).
+    template <class V>
+    void Fields(V& v) {
+        v("name", name);
+        v("shader", shader);
+        v("blend", blend);
+        v("color", color);
+        v("mainTexture", mainTexture);
+        v("doubleSided", doubleSided);
+    }
+
     // Named properties. "_MainTex" and "_Color" are the main texture and colour.
     void SetTexture(std::string_view property, std::shared_ptr<Texture2D> texture);
     std::shared_ptr<Texture2D> GetTexture(std::string_view property) const;  // null when unset
@@ -65,6 +87,10 @@ public:
     void SetColor(std::string_view property, Color value);
     Color GetColor(std::string_view property, Color fallback = Color::white()) const;
     bool HasProperty(std::string_view property) const;
+    // Every named property set so far, by name.
+    const std::map<std::string, std::shared_ptr<Texture2D>, std::less<>>& textureProperties() const { return textures_; }
+    const std::map<std::string, float, std::less<>>& floatProperties() const { return floats_; }
+    const std::map<std::string, Color, std::less<>>& colorProperties() const { return colors_; }
 
     // Drawn in the transparent pass.
     bool transparent() const { return blend != BlendMode::Opaque; }
