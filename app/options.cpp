@@ -37,6 +37,8 @@ Options:
   --size WxH            window or frame size in pixels (default 720x1280)
   --frame-time S        seconds per frame in headless mode (default 1/60)
   --from-notification   start as if opened from a notification
+  --watch-content       reload the current screen when a file under content/data
+                        changes (windowed runs)
   --help                show this text
 )";
 }
@@ -62,6 +64,8 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             o.headless = true;
         } else if (a == "--from-notification") {
             o.openedFromNotification = true;
+        } else if (a == "--watch-content") {
+            o.watchContent = true;
         } else if (a == "--data-dir") {
             if (!value(o.dataDir)) return fail("--data-dir needs a folder");
         } else if (a == "--settings") {

@@ -24,6 +24,7 @@ struct Options {
     int height = 1280;
     double frameTime = 1.0 / 60.0;  // seconds per frame in headless mode
     bool openedFromNotification = false;
+    bool watchContent = false;  // windowed: reload the screen when a content data file changes
 };
 
 struct ParseResult {

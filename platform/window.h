@@ -77,6 +77,9 @@ struct WindowedRunOptions {
     std::optional<int> frames;           // stop after this many frames
     std::string screenshotFile;          // PNG of the last frame drawn
     std::optional<double> fixedFrameTime;  // seconds per frame instead of the clock (no waiting)
+    // When set, files under this folder are checked once a second (wall
+    // clock); a change reloads the current screen (Engine::LoadScreen).
+    std::string watchContentFolder;
 };
 
 // The desktop loop: opens the window, then per frame pumps events, steps the

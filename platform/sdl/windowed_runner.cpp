@@ -1,7 +1,9 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <memory>
 
+#include "platform/content_watch.h"
 #include "platform/engine.h"
 #include "platform/window.h"
 
@@ -11,6 +13,16 @@ namespace {
 
 constexpr double kMaxFrameSeconds = 0.1;  // longer gaps (a debugger, a drag of the window) count as this
 constexpr int kFallbackFrameRate = 60;    // cap when the game sets none and there is no vsync
+constexpr double kWatchSeconds = 1.0;     // between checks of the content folder
+
+// Reloads the current screen when a content file changed since the last check.
+void ReloadOnContentChange(Engine& engine, ContentWatcher& watcher) {
+    const std::vector<std::filesystem::path> changed = watcher.Poll();
+    if (changed.empty() || engine.activeScreen().empty()) return;
+    const std::string file = std::filesystem::relative(changed.front(), watcher.folder()).generic_string();
+    Log("content changed: " + file + ", reloading " + engine.activeScreen());
+    engine.LoadScreen(engine.activeScreen());
+}
 
 }  // namespace
 
@@ -24,6 +36,9 @@ int RunWindowed(Engine& engine, const WindowOptions& windowOptions, const Window
     int frames = 0;
     bool shotWritten = false, shotFailed = false;
     const bool vsync = windowOptions.vsync && !windowOptions.offscreen;
+    std::unique_ptr<ContentWatcher> watcher;
+    if (!run.watchContentFolder.empty()) watcher = std::make_unique<ContentWatcher>(run.watchContentFolder);
+    Uint64 lastWatch = last;
 
     while (!engine.quitRequested()) {
         if (run.frames && frames >= *run.frames) break;
@@ -43,6 +58,10 @@ int RunWindowed(Engine& engine, const WindowOptions& windowOptions, const Window
         dt = std::clamp(dt, 0.0, kMaxFrameSeconds);
         const Uint64 frameStart = now;
 
+        if (watcher && static_cast<double>(now - lastWatch) / ticksPerSecond >= kWatchSeconds) {
+            lastWatch = now;
+            ReloadOnContentChange(engine, *watcher);
+        }
         engine.Step(static_cast<float>(dt));
         ++frames;
 

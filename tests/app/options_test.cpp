@@ -9,7 +9,7 @@ TEST(Options, ParsesEveryOption) {
     auto r = ParseOptions({"--headless", "--data-dir", "/tmp/d", "--settings", "s.json", "--script", "a.txt",
                            "--frames", "120", "--seconds", "2.5", "--seed", "7", "--screen", "Showcase",
                            "--screenshot", "o.png", "--autoplay", "3", "--size", "360x640", "--frame-time",
-                           "0.02", "--from-notification"});
+                           "0.02", "--from-notification", "--watch-content"});
     ASSERT_EQ(r.error, "");
     const Options& o = r.options;
     EXPECT_TRUE(o.headless);
@@ -26,6 +26,7 @@ TEST(Options, ParsesEveryOption) {
     EXPECT_EQ(o.height, 640);
     EXPECT_DOUBLE_EQ(o.frameTime, 0.02);
     EXPECT_TRUE(o.openedFromNotification);
+    EXPECT_TRUE(o.watchContent);
 }
 
 TEST(Options, RejectsBadValues) {
@@ -43,7 +44,7 @@ TEST(Options, RejectsBadValues) {
 TEST(Options, HelpListsEveryOption) {
     std::string help = HelpText();
     for (const char* o : {"--headless", "--data-dir", "--settings", "--script", "--frames", "--seconds", "--seed",
-                          "--screen", "--screenshot", "--autoplay", "--size", "--frame-time", "--help"})
+                          "--screen", "--screenshot", "--autoplay", "--size", "--frame-time", "--watch-content", "--help"})
         EXPECT_NE(help.find(o), std::string::npos) << o;
 }
 

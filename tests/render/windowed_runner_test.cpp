@@ -2,12 +2,15 @@
 // last frame, post-render notifications, and the headless screenshot path.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <unistd.h>
 
 #include "platform/camera.h"
 #include "platform/engine.h"
+#include "platform/log.h"
 #include "platform/window.h"
 
 namespace {
@@ -21,6 +24,24 @@ public:
     void Update() override {
         if (--frames == 0) engine().Quit();
     }
+};
+
+// On the first build of its screen, changes a content file in its first
+// Update; on the next build (the reload) quits. Gives up after a few seconds
+// of wall-clock time so a broken watch cannot hang the suite.
+class ContentEditor : public engine::ComponentOf<ContentEditor> {
+public:
+    fs::path file;
+    int build = 0;
+    std::chrono::steady_clock::time_point giveUpAt = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    void Update() override {
+        if (build == 1 && !edited) std::ofstream(file) << "{\"objects\": []}";
+        edited = true;
+        if (build >= 2 || std::chrono::steady_clock::now() > giveUpAt) engine().Quit();
+    }
+
+private:
+    bool edited = false;
 };
 
 class WindowedRun : public ::testing::Test {
@@ -85,6 +106,26 @@ TEST_F(WindowedRun, HeadlessScreenshotDrawsTheCurrentState) {
     EXPECT_TRUE(fs::exists(shot));
     EXPECT_EQ(postRenders, 1);
     EXPECT_EQ(e.screen().width, 64);
+}
+
+TEST_F(WindowedRun, ReloadsTheScreenWhenAWatchedContentFileChanges) {
+    const fs::path folder = fs::temp_directory_path() / ("watched_content_" + std::to_string(::getpid()));
+    fs::create_directories(folder / "screens");
+    const fs::path file = folder / "screens" / "watched.json";
+    std::ofstream(file) << "{}";
+    int builds = 0;
+    e.RegisterScreen("Watched", [&](engine::Engine& engine) {
+        auto& editor = engine.CreateObject("Editor").AddComponent<ContentEditor>();
+        editor.file = file;
+        editor.build = ++builds;
+    });
+    e.LoadScreen("Watched");
+    run.frames = 1000000;
+    run.watchContentFolder = folder.string();
+    EXPECT_EQ(engine::RunWindowed(e, window, run), 0);
+    EXPECT_EQ(builds, 2);
+    EXPECT_TRUE(engine::Logger::Contains(engine::LogLevel::Info, "content changed: screens/watched.json, reloading Watched"));
+    fs::remove_all(folder);
 }
 
 }  // namespace
