@@ -44,6 +44,15 @@ public:
     engine::Ref<ui::RectTransform> imageRectTransform;   // the line image, screen-space canvas
     engine::Ref<ui::CanvasScaler> canvasScaler;          // only its reference resolution is read
     engine::Ref<engine::TrailRenderer> mouseTrail;       // follows the pointer (moved elsewhere)
+    // The fields below are the renderer's own state (cam and lineImage are
+    // found in Awake).
+    template <class V>
+    void Fields(V& v) {
+        v("graphicRaycaster", graphicRaycaster);
+        v("imageRectTransform", imageRectTransform);
+        v("canvasScaler", canvasScaler);
+        v("mouseTrail", mouseTrail);
+    }
 
     // Runtime.
     engine::Vector3 start, end;            // press point and current point, viewport
@@ -60,7 +69,6 @@ public:
     void OnEnable() override;
     void OnDisable() override;
     void Update() override;
-    void RemapReferences(const engine::CloneMap& map) override;
 
     // Draws the line image for the current state (after each render of the
     // camera; public for runners that draw nothing).
@@ -79,8 +87,16 @@ private:
     void SubscribeToCamera();
 
     engine::RoutineHandle trailRoutine_;
-    engine::Ref<engine::Camera> subscribedCamera_;
-    int postRenderSubscription_ = 0;
+    // The camera whose onPostRender this renderer listens to. A copy of the
+    // component starts unsubscribed: the subscription is the original's.
+    struct CameraSubscription {
+        CameraSubscription() = default;
+        CameraSubscription(const CameraSubscription&) {}
+        CameraSubscription& operator=(const CameraSubscription&) = delete;
+        engine::Ref<engine::Camera> camera;
+        int id = 0;
+    };
+    CameraSubscription subscription_;
 };
 
 }  // namespace cutting
