@@ -44,8 +44,9 @@ public:
     engine::Ref<ui::RectTransform> imageRectTransform;   // the line image, screen-space canvas
     engine::Ref<ui::CanvasScaler> canvasScaler;          // only its reference resolution is read
     engine::Ref<engine::TrailRenderer> mouseTrail;       // follows the pointer (moved elsewhere)
-    // The fields below are the renderer's own state (cam and lineImage are
-    // found in Awake).
+
+    // Only the scene-filled references: the runtime fields below (cam and
+    // lineImage included) are found or made by the renderer itself.
     template <class V>
     void Fields(V& v) {
         v("graphicRaycaster", graphicRaycaster);
