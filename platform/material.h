@@ -111,6 +111,10 @@ MaterialPtr MakeMaterial(std::string name, ShaderKind kind, Color color = Color:
 
 // Ready-made looks.
 enum class MetalLook { GoldStandard = 0, GoldWhite = 1, GoldRose = 2, GoldMeteorite = 3 };
+template <>
+struct EnumNames<MetalLook> {
+    static constexpr std::string_view names[] = {"GoldStandard", "GoldWhite", "GoldRose", "GoldMeteorite"};
+};
 // Names "Gold_Standard", "Gold_White", "Gold_Rose", "Gold_Meteorite".
 MaterialPtr MakeMetalMaterial(MetalLook look);
 // A faceted gem of the given body colour.

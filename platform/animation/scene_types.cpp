@@ -1,0 +1,8 @@
+#include "platform/animator.h"
+#include "platform/scene_types.h"
+
+namespace engine {
+
+void RegisterAnimationSceneTypes(SceneRegistry& r) { r.AddComponentType<Animator>("Animator"); }
+
+}  // namespace engine
