@@ -33,7 +33,8 @@ public:
         // "StoneCutCollider".
         engine::Ref<engine::GameObject> stonePrefab;
         engine::Ref<engine::GameObject> ringPrefab;   // the ring for this contour
-        std::string outerFigureName;                   // shape name shown while cutting
+        std::string outerFigureName;                   // shape name shown while cutting (English)
+        std::string outerFigureNameKey;                // its localization key; the table's text wins
         SpritePtr contour;                             // outline behind the stone while cutting
         SpritePtr contourSmall;                        // contour picker icon
         SpritePtr contourShop;                         // shop icon and chest prize
@@ -52,6 +53,7 @@ public:
             v("stonePrefab", stonePrefab);
             v("ringPrefab", ringPrefab);
             v("outerFigureName", outerFigureName);
+            v("outerFigureNameKey", outerFigureNameKey);
             v("contour", contour);
             v("contourSmall", contourSmall);
             v("contourShop", contourShop);

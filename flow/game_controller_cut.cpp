@@ -91,7 +91,13 @@ void GameController::InitSharpStep() {
 
     _currentStep = Steps::Sharp;
     const int shown = GetStoneIndex();
-    if (outerFigureName) outerFigureName->text = cutting::StonesConfigs::GetConfig(shown).outerFigureName;
+    if (outerFigureName) {
+        // The shape's name in the player's language, like every other text.
+        const auto& config = cutting::StonesConfigs::GetConfig(shown);
+        outerFigureName->text = config.outerFigureName;
+        if (!config.outerFigureNameKey.empty() && BaseModule::LocalizationManager::HasLocalizedValue(config.outerFigureNameKey))
+            BaseModule::LocalizationManager::SetLocalizedText(outerFigureName, config.outerFigureNameKey);
+    }
 
     SetActive(PolishShopBtn, false);
     SetLights(false);

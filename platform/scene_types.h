@@ -16,6 +16,9 @@ namespace engine {
 //   "dirty_gem_material" name, color, mask (a texture, may be absent)
 void RegisterEngineSceneTypes(SceneRegistry& registry);
 
+// BoxCollider, MeshCollider, Rigidbody (platform/physics).
+void RegisterPhysicsSceneTypes(SceneRegistry& registry);
+
 // Animator (platform/animation).
 void RegisterAnimationSceneTypes(SceneRegistry& registry);
 

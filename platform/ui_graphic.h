@@ -131,7 +131,7 @@ public:
         Graphic::Fields(v);
         v("sprite", sprite);
         v("overrideSprite", overrideSprite);
-        v("type", type);
+        v("imageType", type);  // "type" names the component in scene files
         v("preserveAspect", preserveAspect);
         v("fillCenter", fillCenter);
         v("fillMethod", fillMethod);

@@ -243,4 +243,18 @@ ControllerPtr BreatheController(float amount, float seconds) {
     return c;
 }
 
+ControllerPtr SparksController() {
+    auto controller = std::make_shared<AnimatorController>();
+    controller->name = "Sparks";
+    controller->AddState("Idle");
+    auto clip = std::make_shared<AnimationClip>();
+    clip->name = "Grinding_Anim";
+    clip->length = 0.4f;
+    clip->loop = true;
+    clip->Add("", engine::AnimatedProperty::LocalScaleX, AnimationCurve::Linear(0, 1, 0.4f, 1.2f));
+    controller->AddState("Grinding_Anim", clip);
+    controller->defaultState = "Idle";
+    return controller;
+}
+
 }  // namespace content::release_game

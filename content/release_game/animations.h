@@ -36,5 +36,7 @@ ControllerPtr HandRubController(engine::Vector2 centre, float radius, float seco
 ControllerPtr SwayController(float degrees, float seconds);
 // A gentle endless scale pulse (current-step mark, badges).
 ControllerPtr BreatheController(float amount, float seconds);
+// The grinder's sparks: "Idle", and "Grinding_Anim" that stretches them in x.
+ControllerPtr SparksController();
 
 }  // namespace content::release_game

@@ -3,21 +3,16 @@
 #include <cmath>
 #include <string>
 
-#include "content/release_game/animations.h"
 #include "content/release_game/painter.h"
-#include "platform/animator.h"
-#include "platform/sprite_renderer.h"
 
 namespace content::release_game {
 
 using engine::Color;
-using engine::GameObject;
 using engine::Vector2;
 
 namespace {
 
 constexpr float kPixelsPerUnit = 100.0f;
-constexpr float kHeadY = 1.72f;  // the head's pivot (chin) above the feet point
 
 enum class HairStyle { Long, Short, Bun, Curly };
 enum class Extra { Earrings, BowTie, Glasses, Beard };
@@ -35,15 +30,6 @@ const ClientLook kLooks[kClientCount] = {
     {"granny", Rgb(250, 220, 200), Rgb(205, 205, 215), Rgb(150, 100, 190), Rgb(255, 240, 250), HairStyle::Bun, Extra::Glasses},
     {"student", Rgb(190, 130, 95), Rgb(215, 95, 45), Rgb(70, 175, 120), Rgb(250, 250, 240), HairStyle::Curly, Extra::Beard},
 };
-
-GameObject& SpritePart(engine::Engine& e, const char* name, engine::Transform& parent, std::shared_ptr<engine::Sprite> sprite,
-                       engine::Vector3 position, int order) {
-    GameObject& o = e.CreateObject(name, &parent);
-    o.transform().localPosition = position;
-    auto& renderer = o.AddComponent<engine::SpriteRenderer>(std::move(sprite));
-    renderer.sortingOrder = order;
-    return o;
-}
 
 // Torso with arms, 240 x 200 px, pivot at the bottom middle.
 std::shared_ptr<engine::Sprite> PaintBody(const ClientLook& look) {
@@ -174,31 +160,20 @@ std::shared_ptr<engine::Sprite> PaintFace(const ClientLook& look, Mood mood) {
     return p.ToSprite(std::string("ClientFace") + moodName + "_" + look.key, kPixelsPerUnit, {0.5f, 0.0f});
 }
 
-GameObject& MakeClient(engine::Engine& e, const ClientLook& look, const ControllerPtr& controller) {
-    GameObject& root = e.CreateTemplate(std::string("Client_") + look.key);
-    auto& animator = root.AddComponent<engine::Animator>();
-    animator.controller = controller;
-
-    SpritePart(e, "HairBack", root.transform(), PaintHair(look, false), {0, kHeadY - 0.1f, 0.02f}, 1);
-    GameObject& body = SpritePart(e, "Body", root.transform(), PaintBody(look), {0, 0, 0}, 2);
-    (void)body;
-    GameObject& head = e.CreateObject("Head", &root.transform());
-    head.transform().localPosition = {0, kHeadY, 0};
-    SpritePart(e, "Skin", head.transform(), PaintHead(look), {0, 0, 0}, 3);
-    SpritePart(e, "HairFront", head.transform(), PaintHair(look, true), {0, -0.1f, -0.01f}, 5);
-    SpritePart(e, "Face", head.transform(), PaintFace(look, Mood::Neutral), {0, 0, -0.005f}, 4);
-    SpritePart(e, "FaceHappy", head.transform(), PaintFace(look, Mood::Happy), {0, 0, -0.005f}, 4).SetActive(false);
-    SpritePart(e, "FaceSad", head.transform(), PaintFace(look, Mood::Sad), {0, 0, -0.005f}, 4).SetActive(false);
-    return root;
-}
-
 }  // namespace
 
-std::vector<GameObject*> MakeClientTemplates(engine::Engine& e) {
-    const ControllerPtr controller = ClientController(kHeadY);
-    std::vector<GameObject*> out;
-    for (const ClientLook& look : kLooks) out.push_back(&MakeClient(e, look, controller));
-    return out;
+std::shared_ptr<engine::Sprite> MakeClientSprite(std::string_view lookKey, std::string_view part) {
+    for (const ClientLook& look : kLooks) {
+        if (lookKey != look.key) continue;
+        if (part == "hair_back") return PaintHair(look, false);
+        if (part == "hair_front") return PaintHair(look, true);
+        if (part == "body") return PaintBody(look);
+        if (part == "head") return PaintHead(look);
+        if (part == "face") return PaintFace(look, Mood::Neutral);
+        if (part == "face_happy") return PaintFace(look, Mood::Happy);
+        if (part == "face_sad") return PaintFace(look, Mood::Sad);
+    }
+    return nullptr;
 }
 
 }  // namespace content::release_game

@@ -21,8 +21,7 @@ enum class GemBody {
 
 struct ContourShape {
     std::string key;        // localization key of the name and part of object names
-    std::string name;       // English display name
-    std::string nameRu;     // Russian display name
+    std::string name;       // English display name (the tables have every language)
     GemBody body = GemBody::Brilliant;
     std::vector<engine::Vector2> outline;  // counter-clockwise, world units
     engine::Color gemColor;
@@ -36,6 +35,10 @@ inline constexpr int kQuarterTurnContour = 3;
 
 // Every contour, by id.
 const std::vector<ContourShape>& Contours();
+
+// The reference object's local rotation for contour `id` (a quarter turn
+// about x for kQuarterTurnContour).
+engine::Quaternion ShownRotation(int id);
 
 // Outline helpers (counter-clockwise, centred on the origin).
 std::vector<engine::Vector2> EllipseOutline(float rx, float ry, int points);

@@ -204,4 +204,34 @@ Icons MakeIcons() {
     return i;
 }
 
+SpritePtr MakeIcon(std::string_view name) {
+    using Maker = SpritePtr (*)();
+    static const std::pair<std::string_view, Maker> makers[] = {
+        {"rounded", [] { return content::MakeRoundedRectSprite(96, 30); }},
+        {"pill", Pill},
+        {"disc", Disc},
+        {"ring", RingIcon},
+        {"frame", Frame},
+        {"restart", Restart},
+        {"vibro_on", [] { return Vibro(true); }},
+        {"vibro_off", [] { return Vibro(false); }},
+        {"coin", Coin},
+        {"hand", Hand},
+        {"check", Check},
+        {"video", Video},
+        {"arrow_down", ArrowDown},
+        {"star", Star},
+        {"bubble", Bubble},
+        {"card", Card},
+        {"step0", [] { return StepIcon(0); }},
+        {"step1", [] { return StepIcon(1); }},
+        {"step2", [] { return StepIcon(2); }},
+        {"step3", [] { return StepIcon(3); }},
+        {"step4", [] { return StepIcon(4); }},
+    };
+    for (const auto& [key, make] : makers)
+        if (key == name) return make();
+    return nullptr;
+}
+
 }  // namespace content::release_game

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <string_view>
 
 #include "platform/texture.h"
 
@@ -31,5 +32,11 @@ struct Icons {
 
 // Draws every icon (once per screen build).
 Icons MakeIcons();
+
+// One icon by its name in the scene files: "rounded", "pill", "disc", "ring",
+// "frame", "restart", "vibro_on", "vibro_off", "coin", "hand", "check",
+// "video", "arrow_down", "star", "bubble", "card", "step0" .. "step4";
+// nullptr for any other name.
+SpritePtr MakeIcon(std::string_view name);
 
 }  // namespace content::release_game

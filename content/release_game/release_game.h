@@ -17,6 +17,8 @@ class Engine;
 namespace content {
 
 inline constexpr const char* kGameScreen = "Release_Game";
+// The screen's scene file, in the content data folder (Resources::folder()).
+inline constexpr const char* kGameScreenFile = "screens/release_game.json";
 
 // Registers the screen under kGameScreen.
 void RegisterReleaseGame(engine::Engine& engine);

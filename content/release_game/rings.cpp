@@ -1,15 +1,14 @@
 #include "content/release_game/rings.h"
 
+#include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "content/release_game/stone_meshes.h"
 #include "content/showcase/shapes.h"
-#include "platform/material.h"
-#include "platform/mesh_renderer.h"
 
 namespace content::release_game {
 
-using engine::GameObject;
 using engine::Quaternion;
 using engine::Vector2;
 using engine::Vector3;
@@ -30,14 +29,6 @@ std::shared_ptr<engine::Mesh> BandMesh() {
     return mesh;
 }
 
-GameObject& Part(engine::Engine& e, const char* name, engine::Transform& parent, std::shared_ptr<engine::Mesh> mesh,
-                 const engine::MaterialPtr& metal) {
-    GameObject& o = e.CreateObject(name, &parent);
-    o.AddComponent<engine::MeshFilter>(std::move(mesh));
-    o.AddComponent<engine::MeshRenderer>(metal);
-    return o;
-}
-
 // The outline points nearest to four directions (claws go there).
 std::vector<Vector2> ClawPoints(const std::vector<Vector2>& outline) {
     std::vector<Vector2> out;
@@ -56,40 +47,37 @@ std::vector<Vector2> ClawPoints(const std::vector<Vector2>& outline) {
 
 }  // namespace
 
-GameObject& MakeRingTemplate(engine::Engine& e, const ContourShape& shape) {
-    GameObject& ring = e.CreateTemplate("Ring_" + shape.key);
-    const engine::MaterialPtr metal = engine::MakeMetalMaterial(shape.metal);
-    ring.AddComponent<engine::MeshFilter>(BandMesh());
-    ring.AddComponent<engine::MeshRenderer>(metal);
-
-    GameObject& head = e.CreateObject("Head", &ring.transform());
-    head.transform().localPosition = kRingSeat;
-
+std::shared_ptr<engine::Mesh> MakeRingPartMesh(const ContourShape& shape, std::string_view part) {
+    if (part == "band") return BandMesh();
     // Bezel: a tube a little outside the girdle, just behind it.
-    std::vector<Vector3> bezel;
-    for (Vector2 p : shape.outline) bezel.push_back(Vector3{p.x * 1.05f, p.y * 1.05f, 0.07f});
-    Part(e, "Bezel", head.transform(), MakeTubeMesh(bezel, 0.05f, true), metal);
-
+    if (part == "bezel") {
+        std::vector<Vector3> bezel;
+        for (Vector2 p : shape.outline) bezel.push_back(Vector3{p.x * 1.05f, p.y * 1.05f, 0.07f});
+        return MakeTubeMesh(bezel, 0.05f, true);
+    }
     // Claws hooked over the girdle.
-    int index = 0;
-    for (Vector2 p : ClawPoints(shape.outline)) {
-        const Vector2 d = p.Normalized();
+    const std::vector<Vector2> claws = ClawPoints(shape.outline);
+    for (std::size_t i = 0; i < claws.size(); ++i) {
+        if (part != "claw" + std::to_string(i)) continue;
+        const Vector2 p = claws[i], d = p.Normalized();
         const std::vector<Vector3> claw{{p.x + d.x * 0.06f, p.y + d.y * 0.06f, 0.08f}, {p.x + d.x * 0.07f, p.y + d.y * 0.07f, -0.04f},
                                         {p.x - d.x * 0.02f, p.y - d.y * 0.02f, -0.09f}};
-        Part(e, ("Claw" + std::to_string(index++)).c_str(), head.transform(), MakeTubeMesh(claw, 0.035f, false, 8), metal);
+        return MakeTubeMesh(claw, 0.035f, false, 8);
     }
-
     // Gallery: from the lowest point of the bezel down to the band's top.
     Vector2 lowest = shape.outline.front();
     for (Vector2 p : shape.outline) if (p.y < lowest.y) lowest = p;
     const float bandTop = kBandRadius + kBandThickness * 0.5f - kRingSeat.y;
-    const std::vector<Vector3> gallery{{lowest.x * 1.05f, lowest.y * 1.05f, 0.07f}, {0, std::min(bandTop, lowest.y - 0.02f), 0.05f}};
-    if (lowest.y * 1.05f > bandTop) Part(e, "Gallery", head.transform(), MakeTubeMesh(gallery, 0.06f, false, 8), metal);
-    for (float side : {-1.0f, 1.0f}) {
-        const std::vector<Vector3> shoulder{{side * 0.34f, bandTop - 0.04f, 0.02f}, {side * 0.16f, std::min(bandTop + 0.12f, lowest.y), 0.06f}};
-        Part(e, side < 0 ? "ShoulderLeft" : "ShoulderRight", head.transform(), MakeTubeMesh(shoulder, 0.05f, false, 8), metal);
+    if (part == "gallery") {
+        const std::vector<Vector3> gallery{{lowest.x * 1.05f, lowest.y * 1.05f, 0.07f}, {0, std::min(bandTop, lowest.y - 0.02f), 0.05f}};
+        return MakeTubeMesh(gallery, 0.06f, false, 8);
     }
-    return ring;
+    for (float side : {-1.0f, 1.0f}) {
+        if (part != (side < 0 ? "shoulder_left" : "shoulder_right")) continue;
+        const std::vector<Vector3> shoulder{{side * 0.34f, bandTop - 0.04f, 0.02f}, {side * 0.16f, std::min(bandTop + 0.12f, lowest.y), 0.06f}};
+        return MakeTubeMesh(shoulder, 0.05f, false, 8);
+    }
+    return nullptr;
 }
 
 }  // namespace content::release_game

@@ -8,7 +8,11 @@
 // so one stone-connect animation serves every ring.
 #pragma once
 
+#include <memory>
+#include <string_view>
+
 #include "content/release_game/contour_shapes.h"
+#include "platform/mesh.h"
 #include "platform/engine.h"
 
 namespace content::release_game {
@@ -17,7 +21,9 @@ inline constexpr engine::Vector3 kRingSeat{0, 1.55f, 0};
 inline constexpr float kBandRadius = 0.8f;
 inline constexpr float kBandThickness = 0.09f;
 
-// A template "Ring_<key>" of `shape`'s ring.
-engine::GameObject& MakeRingTemplate(engine::Engine& e, const ContourShape& shape);
+// One mesh of `shape`'s ring: "band" (the same for every contour), "bezel",
+// "claw0" .. "claw3", "gallery" (only rings whose bezel stands clear of the
+// band have one), "shoulder_left", "shoulder_right"; nullptr for any other.
+std::shared_ptr<engine::Mesh> MakeRingPartMesh(const ContourShape& shape, std::string_view part);
 
 }  // namespace content::release_game

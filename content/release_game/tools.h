@@ -1,20 +1,13 @@
-// The polishing tools catalogue (PolishMachineLogic): four tools with their
-// 3D models, placements, icons, silhouettes and prices, and the polishing
-// machine that moves the current tool over the stone (PolishMachine).
-//
-// Tool models are built with their working end at the model's origin; the
-// machine puts that origin under the pointer (no pointer offset), so the
-// tool rubs where the player presses. A horizontal tool faces the camera
-// with its pad; a vertical one stands on its pad.
+// The polishing tools' pictures: each tool's shop icon in colour and the same
+// shape as a flat silhouette. The tools themselves (models, placements,
+// prices) are the PolishMachineLogic catalogue of the screen's scene file.
 #pragma once
 
 #include <memory>
+#include <string_view>
 #include <vector>
 
-#include "platform/engine.h"
 #include "platform/texture.h"
-#include "polishing/polish_machine.h"
-#include "polishing/polish_machine_logic.h"
 
 namespace content::release_game {
 
@@ -27,13 +20,8 @@ struct ToolLook {
 // The tools, by id (the last one is lent only by the tools picker).
 const std::vector<ToolLook>& Tools();
 
-// Builds the catalogue component on `holder`.
-PolishMachineLogic& BuildToolsCatalogue(engine::Engine& e, engine::GameObject& holder);
-
-// The machine, as a child of `parent` (which must sit at the world origin
-// without rotation: the machine's local position is the pointer's world
-// point). Its particle effects are made with it.
-PolishMachine& BuildPolishMachine(engine::Engine& e, engine::Transform& parent, PolishMachineLogic& tools,
-                                  std::shared_ptr<engine::Texture2D> mask);
+// A tool's shop icon, or with `silhouette` its flat silhouette; nullptr for
+// an unknown key.
+std::shared_ptr<engine::Sprite> MakeToolIcon(std::string_view key, bool silhouette);
 
 }  // namespace content::release_game

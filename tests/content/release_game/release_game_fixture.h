@@ -11,6 +11,7 @@
 #include <string>
 
 #include "content/release_game/release_game.h"
+#include "content/scene_types.h"
 #include "flow/game_controller.h"
 #include "platform/camera.h"
 #include "platform/device.h"
@@ -38,6 +39,7 @@ protected:
         e_ = std::make_unique<engine::Engine>();
         e_->screen().width = 720;
         e_->screen().height = 1280;
+        content::RegisterSceneTypes(e_->GetService<engine::SceneRegistry>());
         content::RegisterReleaseGame(*e_);
     }
     void TearDown() override {

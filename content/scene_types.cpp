@@ -1,0 +1,26 @@
+#include "content/scene_types.h"
+
+#include "analytics/scene_types.h"
+#include "content/release_game/scene_types.h"
+#include "cutting/scene_types.h"
+#include "flow/scene_types.h"
+#include "platform/scene_types.h"
+#include "polishing/scene_types.h"
+#include "ui/scene_types.h"
+
+namespace content {
+
+void RegisterSceneTypes(engine::SceneRegistry& registry) {
+    engine::RegisterEngineSceneTypes(registry);
+    engine::RegisterPhysicsSceneTypes(registry);
+    engine::RegisterAnimationSceneTypes(registry);
+    ui::RegisterSceneTypes(registry);
+    BaseModule::RegisterSceneTypes(registry);
+    Statistics::RegisterSceneTypes(registry);
+    RegisterFlowSceneTypes(registry);
+    RegisterCuttingSceneTypes(registry);
+    RegisterPolishingSceneTypes(registry);
+    release_game::RegisterReleaseGameSceneTypes(registry);
+}
+
+}  // namespace content

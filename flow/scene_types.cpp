@@ -1,0 +1,35 @@
+#include "flow/scene_types.h"
+
+#include "flow/ads_seam.h"
+#include "flow/animation_events.h"
+#include "flow/final_screen_controller.h"
+#include "flow/game_controller.h"
+#include "flow/idle_checker.h"
+#include "flow/money_progress.h"
+#include "flow/object_clicker.h"
+#include "flow/order_screen_controller.h"
+#include "flow/progressbar_controller.h"
+#include "flow/screen_fit.h"
+#include "flow/transform_behaviours.h"
+#include "flow/user_money_controller.h"
+
+void RegisterFlowSceneTypes(engine::SceneRegistry& r) {
+    r.AddComponentType<GameController>("GameController");
+    r.AddComponentType<OrderScreenController>("OrderScreenController");
+    r.AddComponentType<FinalScreenController>("FinalScreenController");
+    r.AddComponentType<ProgressbarController>("ProgressbarController");
+    r.AddComponentType<MoneyProgress>("MoneyProgress");
+    r.AddComponentType<UserMoneyController>("UserMoneyController");
+    r.AddComponentType<AdsModule::AdPlacementHolder>("AdPlacementHolder");
+    r.AddComponentType<IdleChecker>("IdleChecker");
+    r.AddComponentType<AfkChecker>("AfkChecker");
+    r.AddComponentType<ObjectClicker>("ObjectClicker");
+    r.AddComponentType<CameraFollower>("CameraFollower");
+    r.AddComponentType<Rotator>("Rotator");
+    r.AddComponentType<TrailCursorFollow>("TrailCursorFollow");
+    r.AddComponentType<CameraResizer>("CameraResizer");
+    r.AddComponentType<CanvasScaleHelper>("CanvasScaleHelper");
+    r.AddComponentType<CharacterContainerEvents>("CharacterContainerEvents");
+    r.AddComponentType<GreatTextEvents>("GreatTextEvents");
+    r.AddComponentType<StoneContainerAnimEvents>("StoneContainerAnimEvents");
+}

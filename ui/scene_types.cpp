@@ -1,0 +1,21 @@
+#include "ui/scene_types.h"
+
+#include "ui/localization_components.h"
+#include "ui/localization_manager.h"
+#include "ui/objects_pool.h"
+#include "ui/pool_object.h"
+#include "ui/resource_manager.h"
+
+namespace BaseModule {
+
+void RegisterSceneTypes(engine::SceneRegistry& r) {
+    r.AddComponentType<LocalizationManager>("LocalizationManager");
+    r.AddComponentType<LocalizedText>("LocalizedText");
+    r.AddComponentType<LocalizedButton>("LocalizedButton");
+    r.AddComponentType<LocalizedImage>("LocalizedImage");
+    r.AddComponentType<ObjectsPool>("ObjectsPool");
+    r.AddComponentType<PoolObject>("PoolObject");
+    r.AddComponentType<ResourceManager>("ResourceManager");
+}
+
+}  // namespace BaseModule

@@ -1,0 +1,13 @@
+// The UI framework's component types for scene files (scene_registry.h),
+// under their class names.
+#pragma once
+
+#include "platform/scene_registry.h"
+
+namespace BaseModule {
+
+// LocalizationManager, LocalizedText, LocalizedButton, LocalizedImage,
+// ObjectsPool, PoolObject, ResourceManager.
+void RegisterSceneTypes(engine::SceneRegistry& registry);
+
+}  // namespace BaseModule
