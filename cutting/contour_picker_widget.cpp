@@ -36,15 +36,6 @@ const AdsModule::AdPlacementHolder* PlacementOf(const ContourPickerWidget::ItemD
 
 // ---- lifecycle ----
 
-void ContourPickerWidget::RemapReferences(const engine::CloneMap& map) {
-    for (auto& item : items) {
-        map.Remap(item.itemButton);
-        map.Remap(item.border);
-        map.Remap(item.contour);
-        map.Remap(item.adsIcon);
-    }
-}
-
 void ContourPickerWidget::Start() {
     (void)resetHook;
     if (!Instance) Instance = this;

@@ -16,6 +16,8 @@
 
 class IdleChecker : public engine::ComponentOf<IdleChecker> {
 public:
+    template <class V>
+    void Fields(V&) {}
     static inline engine::Event<> OnUserIdle;
     static inline engine::Event<> OnUserActive;
 
@@ -33,6 +35,11 @@ private:
 class AfkChecker : public engine::ComponentOf<AfkChecker> {
 public:
     float afkTimeout = 5;  // seconds without input before onUserAfk
+
+    template <class V>
+    void Fields(V& v) {
+        v("afkTimeout", afkTimeout);
+    }
     engine::Event<> onUserAfk;
     engine::Event<> onUserAction;
 
