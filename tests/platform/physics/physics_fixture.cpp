@@ -1,4 +1,4 @@
-#include "tests/platform_physics/physics_fixture.h"
+#include "tests/platform/physics/physics_fixture.h"
 
 namespace physics_test {
 

@@ -4,7 +4,7 @@
 
 #include <set>
 
-#include "tests/platform/probe.h"
+#include "tests/platform/core/probe.h"
 
 using namespace engine;
 

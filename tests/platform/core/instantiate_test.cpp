@@ -1,7 +1,7 @@
 // Copying object trees from templates: settings, references, placement.
 #include <gtest/gtest.h>
 
-#include "tests/platform/probe.h"
+#include "tests/platform/core/probe.h"
 
 using namespace engine;
 using testutil::CallLog;

@@ -3,7 +3,7 @@
 
 #include <stdexcept>
 
-#include "tests/platform/probe.h"
+#include "tests/platform/core/probe.h"
 
 using namespace engine;
 using testutil::CallLog;

@@ -2,7 +2,7 @@
 // transform hierarchy maths.
 #include <gtest/gtest.h>
 
-#include "tests/platform/probe.h"
+#include "tests/platform/core/probe.h"
 
 using namespace engine;
 

@@ -2,7 +2,7 @@
 // destruction, structural changes during a frame.
 #include <gtest/gtest.h>
 
-#include "tests/platform/probe.h"
+#include "tests/platform/core/probe.h"
 
 using engine::Engine;
 using engine::GameObject;

@@ -2,7 +2,7 @@
 // screen's objects are woken at once and started before their first update.
 #include <gtest/gtest.h>
 
-#include "tests/platform/probe.h"
+#include "tests/platform/core/probe.h"
 
 using namespace engine;
 using testutil::CallLog;

@@ -1,6 +1,6 @@
 // Buttons, toggles, sliders, input fields and scroll views driven by the
 // pointer, as a player would.
-#include "tests/platform_ui/ui_fixture.h"
+#include "tests/platform/ui/ui_fixture.h"
 
 namespace uitest {
 namespace {

@@ -1,7 +1,7 @@
 // The quads the UI hands to the renderer: images of every type, labels,
 // effects, canvas order, group alpha and clipping.
 #include "platform/log.h"
-#include "tests/platform_ui/ui_fixture.h"
+#include "tests/platform/ui/ui_fixture.h"
 
 namespace uitest {
 namespace {

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "platform/camera.h"
-#include "tests/platform_physics/physics_fixture.h"
+#include "tests/platform/physics/physics_fixture.h"
 
 namespace physics_test {
 namespace {

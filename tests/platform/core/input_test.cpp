@@ -1,7 +1,7 @@
 // Pointer and key latching: Down and Up last exactly one frame.
 #include <gtest/gtest.h>
 
-#include "tests/platform/probe.h"
+#include "tests/platform/core/probe.h"
 
 using namespace engine;
 

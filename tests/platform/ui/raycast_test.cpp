@@ -1,5 +1,5 @@
 // What the UI ray cast reports under a point, and what it leaves out.
-#include "tests/platform_ui/ui_fixture.h"
+#include "tests/platform/ui/ui_fixture.h"
 
 namespace uitest {
 namespace {

@@ -1,7 +1,7 @@
 // Canvas scaling and rect-transform placement on several screens.
 #include <cmath>
 
-#include "tests/platform_ui/ui_fixture.h"
+#include "tests/platform/ui/ui_fixture.h"
 
 namespace uitest {
 namespace {

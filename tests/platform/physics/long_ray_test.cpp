@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/platform_physics/physics_fixture.h"
+#include "tests/platform/physics/physics_fixture.h"
 
 namespace physics_test {
 namespace {

@@ -1,5 +1,5 @@
 // UTF-8, case mapping by language, and label layout.
-#include "tests/platform_ui/ui_fixture.h"
+#include "tests/platform/ui/ui_fixture.h"
 
 namespace uitest {
 namespace {
