@@ -109,7 +109,7 @@ int main(int argc, char** argv) {
         engine::WindowedRunOptions run;
         run.frames = options.frames;
         run.screenshotFile = options.screenshotFile;
-        if (options.watchContent) run.watchContentFolder = JEWELRY_CONTENT_DATA;
+        if (options.watchContent) run.watchContentFolder = engine::Resources::folder();
         app::AttachAutoplay(engine, options.autoplayOrders);
         return engine::RunWindowed(engine, window, run);
     }
