@@ -34,7 +34,7 @@ protected:
         engine::Device::SetSystemLanguage(language);
         previousFolder_ = engine::Resources::folder();
         // The shipped tables, next to this source tree.
-        engine::Resources::SetFolder(std::filesystem::path(__FILE__).parent_path() / "../../../content/data");
+        engine::Resources::SetFolder(JEWELRY_CONTENT_DATA);
         e_ = std::make_unique<engine::Engine>();
         e_->screen().width = 720;
         e_->screen().height = 1280;
