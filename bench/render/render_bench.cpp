@@ -11,6 +11,7 @@
 
 #include "content/showcase/showcase.h"
 #include "platform/engine.h"
+#include "platform/resources.h"
 #include "platform/window.h"
 
 namespace {
@@ -28,6 +29,7 @@ struct Showcase {
         ok = window.Open(engine, options);
         if (!ok) return;
         engine.SetRenderHook([this] { window.Render(engine); });
+        engine::Resources::SetFolder(JEWELRY_CONTENT_DATA);  // the screen's file
         content::RegisterShowcase(engine);
         engine.LoadScreen(content::kShowcaseScreen);
         for (int i = 0; i < 30; ++i) Frame();  // shaders compiled, meshes and glyphs uploaded

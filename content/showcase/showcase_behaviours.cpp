@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "platform/engine.h"
+#include "platform/light.h"
 
 namespace content {
 
@@ -59,6 +60,12 @@ void ShowcaseController::OnDestroy() {
     if (auto* b = sparkleButton.get()) b->onClick.Unsubscribe(sparkleId_);
     if (auto* b = animateButton.get()) b->onClick.Unsubscribe(animateId_);
     if (auto* s = speedSlider.get()) s->onValueChanged.Unsubscribe(sliderId_);
+}
+
+void AmbientLight::Awake() {
+    auto& settings = engine().GetService<engine::RenderSettings>();
+    settings.ambientSky = sky;
+    settings.ambientGround = ground;
 }
 
 }  // namespace content

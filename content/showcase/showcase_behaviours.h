@@ -92,4 +92,18 @@ private:
     int sparkleId_ = 0, animateId_ = 0, sliderId_ = 0;
 };
 
+// The screen's ambient light: sets the engine's render settings when the
+// screen is built, since they are not an object of the scene.
+class AmbientLight : public engine::ComponentOf<AmbientLight> {
+public:
+    engine::Color sky{0.78f, 0.80f, 0.86f};
+    engine::Color ground{0.46f, 0.42f, 0.40f};
+    template <class V>
+    void Fields(V& v) {
+        v("sky", sky);
+        v("ground", ground);
+    }
+    void Awake() override;
+};
+
 }  // namespace content
