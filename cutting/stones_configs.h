@@ -33,7 +33,7 @@ public:
         // "StoneCutCollider".
         engine::Ref<engine::GameObject> stonePrefab;
         engine::Ref<engine::GameObject> ringPrefab;   // the ring for this contour
-        std::string outerFigureName;                   // shape name shown while cutting
+        std::string outerFigureName;                   // shape name shown while cutting: a localization key, or a name shown as it is
         SpritePtr contour;                             // outline behind the stone while cutting
         SpritePtr contourSmall;                        // contour picker icon
         SpritePtr contourShop;                         // shop icon and chest prize

@@ -39,6 +39,13 @@ float SizeMeasure(const engine::Mesh& mesh) { return mesh.bounds().size().SqrMag
 
 void SetLocalY(engine::Transform& t, float y) { t.localPosition.y = y; }
 
+// A contour's name is a localization key; a name that is none is shown as it is.
+std::string FigureName(const std::string& keyOrName) {
+    return BaseModule::LocalizationManager::HasLocalizedValue(keyOrName)
+               ? BaseModule::LocalizationManager::GetLocalizedValue(keyOrName)
+               : keyOrName;
+}
+
 }  // namespace
 
 // ---- building the stone ----
@@ -91,7 +98,7 @@ void GameController::InitSharpStep() {
 
     _currentStep = Steps::Sharp;
     const int shown = GetStoneIndex();
-    if (outerFigureName) outerFigureName->text = cutting::StonesConfigs::GetConfig(shown).outerFigureName;
+    if (outerFigureName) outerFigureName->text = FigureName(cutting::StonesConfigs::GetConfig(shown).outerFigureName);
 
     SetActive(PolishShopBtn, false);
     SetLights(false);

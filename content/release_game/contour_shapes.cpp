@@ -120,23 +120,23 @@ std::vector<Vector2> CounterClockwise(std::vector<Vector2> outline) {
 std::vector<ContourShape> MakeContours() {
     using engine::MetalLook;
     std::vector<ContourShape> c(kContourCount);
-    c[0] = {"shape_round", "Round", "Круг", GemBody::Brilliant, EllipseOutline(0.74f, 0.74f, 16), Rgb(150, 215, 255),
+    c[0] = {"shape_round", "Round", GemBody::Brilliant, EllipseOutline(0.74f, 0.74f, 16), Rgb(150, 215, 255),
             MetalLook::GoldWhite, 12};
-    c[1] = {"shape_oval", "Oval", "Овал", GemBody::Brilliant, EllipseOutline(0.56f, 0.76f, 16), Rgb(235, 50, 85),
+    c[1] = {"shape_oval", "Oval", GemBody::Brilliant, EllipseOutline(0.56f, 0.76f, 16), Rgb(235, 50, 85),
             MetalLook::GoldStandard, 12};
-    c[2] = {"shape_cushion", "Cushion", "Кушон", GemBody::Brilliant, Superellipse(0.68f, 0.68f, 3.2f, 20), Rgb(50, 100, 235),
+    c[2] = {"shape_cushion", "Cushion", GemBody::Brilliant, Superellipse(0.68f, 0.68f, 3.2f, 20), Rgb(50, 100, 235),
             MetalLook::GoldWhite, 12};
-    c[3] = {"shape_baguette", "Baguette", "Багет", GemBody::Baguette, BaguetteOutline(), Rgb(40, 195, 110),
+    c[3] = {"shape_baguette", "Baguette", GemBody::Baguette, BaguetteOutline(), Rgb(40, 195, 110),
             MetalLook::GoldStandard, 10};
-    c[4] = {"shape_heart", "Heart", "Сердце", GemBody::Brilliant, Heart(1.46f, 40), Rgb(255, 95, 170), MetalLook::GoldRose, 10};
-    c[5] = {"shape_pear", "Pear", "Груша", GemBody::Brilliant, Pear(0.6f, 0.76f, 28), Rgb(160, 90, 230), MetalLook::GoldRose, 12};
-    c[6] = {"shape_marquise", "Marquise", "Маркиза", GemBody::Brilliant, Marquise(0.44f, 0.76f, 24), Rgb(255, 170, 40),
+    c[4] = {"shape_heart", "Heart", GemBody::Brilliant, Heart(1.46f, 40), Rgb(255, 95, 170), MetalLook::GoldRose, 10};
+    c[5] = {"shape_pear", "Pear", GemBody::Brilliant, Pear(0.6f, 0.76f, 28), Rgb(160, 90, 230), MetalLook::GoldRose, 12};
+    c[6] = {"shape_marquise", "Marquise", GemBody::Brilliant, Marquise(0.44f, 0.76f, 24), Rgb(255, 170, 40),
             MetalLook::GoldStandard, 12};
-    c[7] = {"shape_emerald", "Emerald", "Изумруд", GemBody::Brilliant, CutCornerRect(0.5f, 0.72f, 0.18f), Rgb(40, 200, 200),
+    c[7] = {"shape_emerald", "Emerald", GemBody::Brilliant, CutCornerRect(0.5f, 0.72f, 0.18f), Rgb(40, 200, 200),
             MetalLook::GoldWhite, 12};
-    c[8] = {"shape_trillion", "Trillion", "Триллион", GemBody::Brilliant, Trillion(0.8f, 0.1f, 7), Rgb(160, 220, 50),
+    c[8] = {"shape_trillion", "Trillion", GemBody::Brilliant, Trillion(0.8f, 0.1f, 7), Rgb(160, 220, 50),
             MetalLook::GoldStandard, 12};
-    c[9] = {"shape_star", "Star", "Звезда", GemBody::Brilliant, Star(0.8f, 0.4f, 5), Rgb(255, 80, 230), MetalLook::GoldMeteorite,
+    c[9] = {"shape_star", "Star", GemBody::Brilliant, Star(0.8f, 0.4f, 5), Rgb(255, 80, 230), MetalLook::GoldMeteorite,
             10};
     for (ContourShape& shape : c) shape.outline = CounterClockwise(std::move(shape.outline));
     return c;

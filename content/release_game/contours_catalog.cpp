@@ -9,7 +9,6 @@
 #include "content/release_game/rings.h"
 #include "content/release_game/stone_meshes.h"
 #include "flow/custom_tags.h"
-#include "platform/device.h"
 #include "platform/layers.h"
 #include "platform/material.h"
 #include "platform/mesh_renderer.h"
@@ -98,7 +97,6 @@ cutting::StonesConfigs& BuildStonesCatalogue(engine::Engine& e, GameObject& hold
                                              float stoneWorldY) {
     auto& catalogue = holder.AddComponent<cutting::StonesConfigs>();
     const auto frost = MakeFrostTexture();
-    const bool russian = engine::Device::systemLanguage() == "Russian";
     // The outline picture stands in front of the stone; a pitched camera sees
     // it lower than the stone's middle, so it is lifted by that much.
     const float lift = -kOutlineDepth * std::tan(cameraPitch * 3.14159265f / 180.0f);
@@ -112,7 +110,7 @@ cutting::StonesConfigs& BuildStonesCatalogue(engine::Engine& e, GameObject& hold
         cutting::StonesConfigs::StoneConfig c;
         c.stonePrefab = &stone;
         c.ringPrefab = &MakeRingTemplate(e, shape);
-        c.outerFigureName = russian ? shape.nameRu : shape.name;
+        c.outerFigureName = shape.key;  // shown in the table of the system's language
         c.contour = MakeOutlineSprite(shape);
         c.contourSmall = MakeSmallContourSprite(shape);
         c.contourShop = MakeShopContourSprite(shape);

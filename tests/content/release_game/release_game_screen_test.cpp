@@ -118,7 +118,9 @@ TEST_F(ReleaseGameTest, SystemLanguagePicksTheTexts) {
         const char* header;
         const char* shape;
     };
+    // Ukrainian and Belarusian read the Russian table, the contour names too.
     for (const Case& c : {Case{"English", "Order 1", "Round"}, Case{"Russian", "Заказ 1", "Круг"},
+                          Case{"Ukrainian", "Заказ 1", "Круг"}, Case{"Belarusian", "Заказ 1", "Круг"},
                           Case{"German", "Order 1", "Round"}}) {
         SCOPED_TRACE(c.language);
         TearDown();
