@@ -119,6 +119,31 @@ TEST_F(SceneTest, WritesOnlyWhatDiffersFromTheDefaults) {
     EXPECT_EQ(text.find("\"transform\""), std::string::npos) << text;
 }
 
+TEST_F(SceneTest, RotationsReadBackBitForBit) {
+    // One a designer writes in degrees, one made in code that no short
+    // Euler angles give exactly.
+    ASSERT_TRUE(Build(R"({"objects": [{"name": "Tilted", "transform": {"rotation": [-14, 30, 0]}}]})").ok());
+    GameObject& looking = engine.CreateObject("Looking");
+    looking.transform().localPosition = {0, 4.3f, -9.6f};
+    looking.transform().LookAt(engine::Vector3{0, 0.35f, 0});
+    const std::string text = engine::WriteScene(engine).text;
+    EXPECT_NE(text.find(R"("rotation": [-14, 30, 0])"), std::string::npos) << text;
+    EXPECT_NE(text.find(R"("quaternion": [)"), std::string::npos) << text;
+
+    engine::Engine again;
+    Counts otherCounts;
+    RegisterTestTypes(again.GetService<engine::SceneRegistry>(), otherCounts);
+    ASSERT_TRUE(engine::BuildScene(again, text, "again").ok());
+    for (const char* name : {"Tilted", "Looking"}) {
+        GameObject* a = Find(name);
+        GameObject* b = nullptr;
+        for (GameObject* root : again.GetRootObjects())
+            if (root->name == name) b = root;
+        ASSERT_TRUE(a && b) << name;
+        EXPECT_EQ(a->transform().localRotation, b->transform().localRotation) << name;
+    }
+}
+
 TEST_F(SceneTest, GeneratorsAreMemoisedByParameters) {
     ASSERT_TRUE(Build(R"({"assets": {"a": {"gen": "flat_texture", "size": 8}},
       "objects": [
