@@ -9,6 +9,7 @@
 
 #include "analytics/analytics_settings.h"
 #include "app/autoplay.h"
+#include "app/content_folder.h"
 #include "app/data_folder.h"
 #include "app/device_facts.h"
 #include "app/headless_runner.h"
@@ -63,7 +64,15 @@ int main(int argc, char** argv) {
                                                             : std::filesystem::path(options.settingsFile));
     engine::SetPrefs(std::make_unique<engine::SqlitePreferences>(dataDir));
     if (options.seed) engine::Random::Shared().Seed(*options.seed);
-    engine::Resources::SetFolder(JEWELRY_CONTENT_DATA);
+    const std::filesystem::path exeFolder = app::ExecutableFolder();
+    if (std::filesystem::path content = app::FindContentData(exeFolder); !content.empty()) {
+        engine::Resources::SetFolder(content);
+        engine::Log("Content data: " + content.string());
+    } else {
+        engine::LogError("No content data beside the game (looked in " + (exeFolder / "data").string() + " and " +
+                         (exeFolder / ".." / "share" / "jewelry" / "data").string() + "); using " +
+                         engine::Resources::DefaultFolder + " in the working folder");
+    }
     app::SetUpDeviceFacts(dataDir);
     engine::desktop::InstallDesktopAnalytics(dataDir);
 
@@ -100,7 +109,7 @@ int main(int argc, char** argv) {
         engine::WindowedRunOptions run;
         run.frames = options.frames;
         run.screenshotFile = options.screenshotFile;
-        if (options.watchContent) run.watchContentFolder = JEWELRY_CONTENT_DATA;
+        if (options.watchContent) run.watchContentFolder = engine::Resources::folder().string();
         app::AttachAutoplay(engine, options.autoplayOrders);
         return engine::RunWindowed(engine, window, run);
     }

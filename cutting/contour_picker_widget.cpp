@@ -7,7 +7,7 @@
 #include "cutting/stones_configs.h"
 #include "cutting/user_stones.h"
 #include "flow/ads_seam.h"
-#include "flow/game_controller.h"
+#include "flow/game_screen.h"
 #include "flow/money_progress.h"
 #include "player/user_data.h"
 
@@ -192,7 +192,7 @@ void ContourPickerWidget::TakeItem(int slot, bool paid) {
         LockGoodResult = true;
         UserData::Instance().OnRewardedVideoWatched();
     }
-    if (GameController::Instance) GameController::Instance->OnContourChanged(stoneId);
+    if (IGameScreen* screen = IGameScreen::Instance()) screen->OnContourChanged(stoneId);
     else engine::LogError("ContourPickerWidget: no game controller to change the contour of");
     ChangeComplexOrderStone(stoneId);
 }

@@ -68,7 +68,7 @@ void FinalScreenController::Start() {
     const bool good = ContourPickerWidget::IsGoodResult;
     ShowClient(good);
     ShowTable();
-    const int total = MoneyProgress::GetMoneyEarnedTotal();
+    const int total = MoneyProgress::GetMoneyEarnedTotal(good);
     if (moneyValue) moneyValue->text = "+" + std::to_string(total);
     if (finalText) BaseModule::LocalizationManager::SetLocalizedText(finalText, good ? GoodTextKey : BadTextKey);
 }

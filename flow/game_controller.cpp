@@ -49,6 +49,7 @@ const int GameController::resetHook = engine::ProcessState::OnReset([] {
 void GameController::Awake() {
     if (!Instance) Instance = this;
     cutting::ICutReceiver::Register(*this, *this);
+    IGameScreen::Register(*this, *this);
     // The slicer hands its falling pieces to this controller and clears the
     // cut-line flag when a cap could not be closed.
     cutting::MeshCut::hooks().createStoneCutPart = &GameController::CreateStoneCutPart;
@@ -63,6 +64,7 @@ void GameController::Start() {
 void GameController::OnDestroy() {
     if (Instance == this) Instance = {};
     cutting::ICutReceiver::Unregister(*this);
+    IGameScreen::Unregister(*this);
 }
 
 // ---- level start ----

@@ -33,6 +33,7 @@
 #include <vector>
 
 #include "cutting/cut_receiver.h"
+#include "flow/game_screen.h"
 #include "platform/animator.h"
 #include "platform/camera.h"
 #include "platform/engine.h"
@@ -48,7 +49,7 @@ namespace engine {
 class MeshCollider;
 }
 
-class GameController : public engine::ComponentOf<GameController>, public cutting::ICutReceiver {
+class GameController : public engine::ComponentOf<GameController>, public cutting::ICutReceiver, public IGameScreen {
 public:
     enum class Steps { CharacterOrder = 0, Sharp = 1, Polish = 2, Melting = 3, Insert = 4, Sell = 5, Final = 6 };
 
@@ -240,29 +241,31 @@ public:
 
     // ---- operations other controllers call (main thread, through Instance) ----
     void InitSharpStep();          // order screen, first press
-    void InvokeInsertStep();       // polishing finished (single order), melting finished
+    void InvokeInsertStep() override;  // polishing finished (single order), melting finished
     // Polishing finished on a complex order; run as a routine by the caller.
-    engine::Routine InitComplexInsertStep();
+    engine::Routine InitComplexInsertStep() override;
     void InvokeMeltingStep();
     void InvokeSellStep();
     void InitFinalStep();          // done button, complex order done
     // The cut-line input and the grinder contacts reach these through
-    // cutting::ICutReceiver, where the controller registers itself.
+    // cutting::ICutReceiver, the contour picker and the polishing machine
+    // through IGameScreen; the controller registers itself with both.
     void OnLineDrawn(engine::Vector3 anchorPoint, engine::Vector3 normalDirection) override;
     void OnReferenceCollision() override;  // grinder touched the ordered shape: camera "Shake"
     engine::GameObject* GetStone() const override { return stone.get(); }
     engine::GameObject* GetStoneReference() const override { return stoneReference.get(); }
-    void OnContourChanged(int stoneId);  // contour picker
+    void OnContourChanged(int stoneId) override;  // contour picker
     void OnPolishToolChanged(int idx);   // tools picker
-    void ShowGreatText(bool ignoreProbability);
-    void SetPurityQuality(float value);  // polishing finished, progress 0..1
+    void ShowGreatText(bool ignoreProbability) override;
+    void SetPurityQuality(float value) override;  // polishing finished, progress 0..1
     void OnStoneAndRingConnected();      // stone container animation event
     // The falling cut-off piece (mesh slicer), made on Instance.
     static void CreateStoneCutPart(std::shared_ptr<engine::Mesh> mesh, std::vector<engine::MaterialPtr> materials,
                                    engine::Vector3 position, engine::Vector3 normal);
     engine::Renderer* GetRingRenderer() const;
     // The material list of stoneReference's renderer (its own copies).
-    std::vector<engine::MaterialPtr> GetStoneMaterials() const;
+    std::vector<engine::MaterialPtr> GetStoneMaterials() const override;
+    int GetGemIndexToCheck() const override { return GemIndexToCheck; }
     engine::GameObject* GetStoneReferenceClean() const { return _stoneReferenceInside.get(); }
     int GetCurrentStep() const { return static_cast<int>(_currentStep); }
     Steps currentStep() const { return _currentStep; }

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <string>
 
-#include "cutting/contour_picker_widget.h"
 
 const int MoneyProgress::resetHook = engine::ProcessState::OnReset([] {
     Instance = {};
@@ -108,8 +107,8 @@ int MoneyProgress::SettleTotal(int total, bool goodResult) {
     return CeilDiv(static_cast<long long>(total) * MismatchNumerator, MismatchDenominator);
 }
 
-int MoneyProgress::GetMoneyEarnedTotal() {
-    moneyEarned = SettleTotal(moneyEarned, ContourPickerWidget::IsGoodResult);
+int MoneyProgress::GetMoneyEarnedTotal(bool goodResult) {
+    moneyEarned = SettleTotal(moneyEarned, goodResult);
     return moneyEarned;
 }
 

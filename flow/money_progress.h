@@ -65,8 +65,8 @@ public:
     // Multiplies the order total (the rewarded ad of the final screen).
     static void MultiplyTotalMoney(int multi);
     // Settles the total for the order's result and returns it: unchanged
-    // when the ordered contour was cut, else 80 % rounded up.
-    static int GetMoneyEarnedTotal();
+    // when the ordered contour was cut (goodResult), else 80 % rounded up.
+    static int GetMoneyEarnedTotal(bool goodResult);
     // InitBar, and the order total becomes 0.
     static void ResetBar();
     static void Hide();

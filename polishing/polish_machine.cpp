@@ -7,7 +7,7 @@
 #include "analytics/statistic_jewelry.h"
 #include "cutting/stones_configs.h"
 #include "flow/custom_tags.h"
-#include "flow/game_controller.h"
+#include "flow/game_screen.h"
 #include "flow/game_utils.h"
 #include "flow/money_progress.h"
 #include "platform/camera.h"
@@ -21,6 +21,12 @@
 namespace {
 
 const int resetHook = engine::ProcessState::OnReset([] { PolishMachine::Instance = {}; });
+
+// The stone the game screen measures against; -1 while there is no screen.
+int GemIndexToCheck() {
+    const IGameScreen* screen = IGameScreen::Instance();
+    return screen ? screen->GetGemIndexToCheck() : -1;
+}
 
 }  // namespace
 
@@ -68,7 +74,7 @@ void PolishMachine::PrepareMask() {
         return;
     }
     std::vector<engine::MaterialPtr> materials;
-    if (GameController::Instance) materials = GameController::Instance->GetStoneMaterials();
+    if (IGameScreen* screen = IGameScreen::Instance()) materials = screen->GetStoneMaterials();
     if (materials.empty() || !materials.front()) {
         engine::LogError("PolishMachine: the polished stone has no material to show the dirt on");
     } else {
@@ -184,7 +190,7 @@ void PolishMachine::EraseAt(engine::Vector2 uv) {
 
     const polishing::MaskPixel centre = polishing::TexturePixel(uv, _mask.width(), _mask.height());
     const int dirty = _mask.EraseDisc(centre.x, centre.y, eraserRadius);
-    if (dirty > 0 && GameController::GemIndexToCheck >= 0) {
+    if (dirty > 0 && GemIndexToCheck() >= 0) {
         if (ToolsPickerWidget::Instance) ToolsPickerWidget::Instance->Hide();
         for (int i = 0; i < dirty; ++i) CountCleanedPixel();
     }
@@ -217,13 +223,13 @@ void PolishMachine::ShowProgress(int percent) {
 }
 
 float PolishMachine::ReferenceCleanPercent() {
-    const float reference = cutting::StonesConfigs::GetPolishCleanPercent(GameController::GemIndexToCheck);
+    const float reference = cutting::StonesConfigs::GetPolishCleanPercent(GemIndexToCheck());
     if (reference > 0) return reference;
     // A stone without a usable reference would divide by zero; the whole
     // mask then counts as fully polished.
     if (_referenceReported) return 100.0f;
     _referenceReported = true;
-    engine::LogError("PolishMachine: stone " + std::to_string(GameController::GemIndexToCheck) +
+    engine::LogError("PolishMachine: stone " + std::to_string(GemIndexToCheck()) +
                      " has no clean percent above 0; 100 is used");
     return 100.0f;
 }
@@ -236,7 +242,7 @@ void PolishMachine::Finish() {
     if (sellButton) sellButton->SetInteractable(false);
     ReportPolishFinished();
     if (FinishPS) FinishPS->SetActive(true);
-    GameController* controller = GameController::Instance.get();
+    IGameScreen* controller = IGameScreen::Instance();
     if (!controller) {
         engine::LogError("PolishMachine: no game controller to hand the polished stone to");
         return;

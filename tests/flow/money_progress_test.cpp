@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "cutting/contour_picker_widget.h"
 #include "tests/flow/flow_screen_fixture.h"
 
 namespace flow_screens_test {
@@ -159,12 +158,10 @@ TEST(MoneyProgressSettle, MismatchPaysEightyPercentRoundedUp) {
     }
 }
 
-TEST_F(MoneyProgressTest, GetMoneyEarnedTotalSettlesByTheContourPicked) {
+TEST_F(MoneyProgressTest, GetMoneyEarnedTotalSettlesAndKeepsTheTotal) {
     MoneyProgress::moneyEarned = 47;
-    ContourPickerWidget::IsGoodResult = true;
-    EXPECT_EQ(MoneyProgress::GetMoneyEarnedTotal(), 47);
-    ContourPickerWidget::IsGoodResult = false;
-    EXPECT_EQ(MoneyProgress::GetMoneyEarnedTotal(), 38);
+    EXPECT_EQ(MoneyProgress::GetMoneyEarnedTotal(true), 47);
+    EXPECT_EQ(MoneyProgress::GetMoneyEarnedTotal(false), 38);
     EXPECT_EQ(MoneyProgress::moneyEarned, 38);
 }
 

@@ -33,7 +33,7 @@ protected:
         engine::Random::Shared().Seed(engine::Random::kDefaultSeed);
         engine::Device::SetSystemLanguage(language);
         previousFolder_ = engine::Resources::folder();
-        // The shipped tables, next to this source tree.
+        // The shipped tables of the source tree.
         engine::Resources::SetFolder(JEWELRY_CONTENT_DATA);
         e_ = std::make_unique<engine::Engine>();
         e_->screen().width = 720;

@@ -1,0 +1,33 @@
+#include "flow/game_screen.h"
+
+#include "platform/process_state.h"
+
+namespace {
+
+// A new process starts without a game screen.
+const int resetHook = engine::ProcessState::OnReset([] {
+    if (IGameScreen* screen = IGameScreen::Instance()) IGameScreen::Unregister(*screen);
+});
+
+}  // namespace
+
+IGameScreen::Slot& IGameScreen::TheSlot() {
+    static Slot slot;
+    return slot;
+}
+
+IGameScreen* IGameScreen::Instance() {
+    Slot& slot = TheSlot();
+    return slot.alive && *slot.alive ? slot.screen : nullptr;
+}
+
+bool IGameScreen::Register(IGameScreen& screen, const engine::Object& lifetime) {
+    if (Instance()) return Instance() == &screen;
+    TheSlot() = Slot{&screen, lifetime.aliveToken()};
+    return true;
+}
+
+void IGameScreen::Unregister(const IGameScreen& screen) {
+    Slot& slot = TheSlot();
+    if (slot.screen == &screen) slot = Slot{};
+}
