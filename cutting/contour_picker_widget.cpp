@@ -13,12 +13,6 @@
 
 namespace {
 
-const int resetHook = engine::ProcessState::OnReset([] {
-    ContourPickerWidget::Instance = {};
-    ContourPickerWidget::IsGoodResult = true;
-    ContourPickerWidget::LockGoodResult = false;
-});
-
 void RemoveFirst(std::vector<int>& list, int id) {
     auto it = std::find(list.begin(), list.end(), id);
     if (it != list.end()) list.erase(it);
@@ -46,7 +40,6 @@ void ContourPickerWidget::RemapReferences(const engine::CloneMap& map) {
 }
 
 void ContourPickerWidget::Start() {
-    (void)resetHook;
     if (!Instance) Instance = this;
     _itemUnlocked = {true, false, false, false};
     IsGoodResult = true;
@@ -71,7 +64,7 @@ void ContourPickerWidget::OnDisable() {
 }
 
 void ContourPickerWidget::OnDestroy() {
-    if (Instance.get() == this) Instance = {};
+    if (Instance.get() == this) Instance = nullptr;
 }
 
 void ContourPickerWidget::Hide() {

@@ -13,7 +13,7 @@ namespace cutting {
 
 class SharpCollisions : public engine::ComponentOf<SharpCollisions> {
 public:
-    static inline bool HasCollision = false;
+    static inline engine::ProcessLocal<bool> HasCollision{false};
 
     void Awake() override;
     void OnTriggerEnter(engine::Collider& other) override;

@@ -52,7 +52,7 @@ public:
     std::vector<StoneConfig> stonesConfig;
     std::vector<SpritePtr> orderPreviews;  // by contour id
 
-    static inline engine::Ref<StonesConfigs> Instance;
+    static inline engine::ProcessLocal<engine::Ref<StonesConfigs>> Instance;
 
     // The ids answered before a catalogue is enabled: the game's ten contours.
     static constexpr int FallbackIdCount = 10;

@@ -6,11 +6,6 @@
 
 #include "cutting/contour_picker_widget.h"
 
-const int MoneyProgress::resetHook = engine::ProcessState::OnReset([] {
-    Instance = {};
-    moneyEarned = 0;
-});
-
 namespace {
 
 // The smallest integer >= a / b for b > 0.
@@ -33,7 +28,7 @@ void MoneyProgress::Awake() {
 }
 
 void MoneyProgress::OnDestroy() {
-    if (Instance == this) Instance = {};
+    if (Instance == this) Instance = nullptr;
 }
 
 void MoneyProgress::RemapReferences(const engine::CloneMap& map) {

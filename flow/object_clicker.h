@@ -14,9 +14,9 @@ class ObjectClicker : public engine::ComponentOf<ObjectClicker> {
 public:
     static constexpr float RayLength = 100;  // world units
 
-    static inline engine::Event<engine::GameObject*> OnGameObjectMouseDown;
-    static inline engine::Event<engine::GameObject*> OnGameObjectMouseUp;
-    static inline engine::Event<engine::GameObject*> OnGameObjectMouseButton;
+    static inline engine::ProcessLocal<engine::Event<engine::GameObject*>> OnGameObjectMouseDown;
+    static inline engine::ProcessLocal<engine::Event<engine::GameObject*>> OnGameObjectMouseUp;
+    static inline engine::ProcessLocal<engine::Event<engine::GameObject*>> OnGameObjectMouseButton;
 
     // Raise the event with `go` if anyone listens.
     static void EmitOnGameObjectMouseDown(engine::GameObject* go);
@@ -29,5 +29,4 @@ private:
     // The object under the pointer, or nullptr.
     engine::GameObject* ObjectUnderPointer() const;
 
-    static const int resetHook;
 };

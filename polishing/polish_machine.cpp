@@ -18,21 +18,14 @@
 #include "polishing/polish_progress.h"
 #include "polishing/tools_picker_widget.h"
 
-namespace {
-
-const int resetHook = engine::ProcessState::OnReset([] { PolishMachine::Instance = {}; });
-
-}  // namespace
-
 // ---- lifecycle ----
 
 void PolishMachine::Awake() {
-    (void)resetHook;
     if (!Instance) Instance = this;
 }
 
 void PolishMachine::OnDestroy() {
-    if (Instance.get() == this) Instance = {};
+    if (Instance.get() == this) Instance = nullptr;
 }
 
 void PolishMachine::RemapReferences(const engine::CloneMap& map) {

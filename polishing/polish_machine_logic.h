@@ -36,7 +36,7 @@ public:
     std::vector<std::shared_ptr<engine::Sprite>> toolsSihlouettes;  // silhouette by id
 
     // ---- process-wide ----
-    static inline int ActiveToolId = -1;
+    static inline engine::ProcessLocal<int> ActiveToolId{-1};
 
     // ---- catalogue ----
     // The record at `id`; the first record for an id outside the catalogue
@@ -89,5 +89,4 @@ private:
     // without the reserved ones. False when everything is owned.
     bool ClosedTools(std::vector<int>& closed, std::vector<int>& candidates) const;
 
-    static const int resetHook;
 };

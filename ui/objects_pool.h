@@ -28,7 +28,7 @@ class ObjectsPool : public engine::ComponentOf<ObjectsPool> {
 
     std::vector<Pool> Pools;  // scene setting
 
-    static inline engine::Ref<ObjectsPool> Instance;
+    static inline engine::ProcessLocal<engine::Ref<ObjectsPool>> Instance;
 
     void Awake() override;
     void OnDestroy() override;
