@@ -18,6 +18,7 @@
 #include "platform/camera.h"
 #include "platform/desktop/desktop_analytics.h"
 #include "platform/engine.h"
+#include "platform/platform.h"
 #include "platform/resources.h"
 #include "platform/settings.h"
 #include "platform/sqlite_prefs.h"
@@ -32,6 +33,23 @@ bool ReadFile(const std::string& path, std::string& out) {
     text << in.rdbuf();
     out = text.str();
     return true;
+}
+
+// The desktop's services, built in the order their messages are logged: the
+// settings file, the SQLite store in the data folder, the seeded generator,
+// the source tree's content folder, the device facts and the analytics sinks.
+engine::Platform DesktopPlatform(const app::Options& options, const std::filesystem::path& dataDir) {
+    engine::Platform platform;
+    engine::Result<engine::SettingValues> settings = engine::Settings::ReadFile(
+        options.settingsFile.empty() ? dataDir / "settings.json" : std::filesystem::path(options.settingsFile));
+    if (settings) platform.settings = std::move(*settings);
+    else engine::LogError(settings.error().message);
+    platform.prefs = std::make_unique<engine::SqlitePreferences>(dataDir);
+    if (options.seed) platform.random.Seed(*options.seed);
+    platform.resourcesFolder = JEWELRY_CONTENT_DATA;
+    platform.device = app::DesktopDeviceFacts(dataDir);
+    engine::desktop::AddDesktopAnalytics(platform, dataDir);
+    return platform;
 }
 
 }  // namespace
@@ -59,13 +77,7 @@ int main(int argc, char** argv) {
     engine::Log("Data folder: " + dataDir.string());
 
     Statistics::AnalyticsSettings::Declare();
-    engine::Settings::LoadFile(options.settingsFile.empty() ? dataDir / "settings.json"
-                                                            : std::filesystem::path(options.settingsFile));
-    engine::SetPrefs(std::make_unique<engine::SqlitePreferences>(dataDir));
-    if (options.seed) engine::Random::Shared().Seed(*options.seed);
-    engine::Resources::SetFolder(JEWELRY_CONTENT_DATA);
-    app::SetUpDeviceFacts(dataDir);
-    engine::desktop::InstallDesktopAnalytics(dataDir);
+    engine::Platform::Install(DesktopPlatform(options, dataDir));
 
     app::PointerScript script;
     if (!options.scriptFile.empty()) {
