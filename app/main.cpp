@@ -56,23 +56,23 @@ engine::Platform DesktopPlatform(const app::Options& options, const std::filesys
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
-    app::ParseResult parsed = app::ParseOptions(args);
-    if (!parsed.error.empty()) {
-        std::fprintf(stderr, "jewelry: %s\n", parsed.error.c_str());
+    engine::Result<app::Options> parsed = app::ParseOptions(args);
+    if (!parsed) {
+        std::fprintf(stderr, "jewelry: %s\n", parsed.error().message.c_str());
         return 2;
     }
-    const app::Options& options = parsed.options;
+    const app::Options& options = *parsed;
     if (options.help) {
         std::fputs(app::HelpText().c_str(), stdout);
         return 0;
     }
 
-    std::string error;
-    std::filesystem::path dataDir = app::ResolveDataFolder(options.dataDir, error);
-    if (dataDir.empty()) {
-        std::fprintf(stderr, "jewelry: %s\n", error.c_str());
+    engine::Result<std::filesystem::path> folder = app::ResolveDataFolder(options.dataDir);
+    if (!folder) {
+        std::fprintf(stderr, "jewelry: %s\n", folder.error().message.c_str());
         return 1;
     }
+    const std::filesystem::path dataDir = *folder;
     app::AttachLogSinks(dataDir / "game.log");
     engine::Log("Data folder: " + dataDir.string());
 
@@ -86,11 +86,13 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "jewelry: cannot read script %s\n", options.scriptFile.c_str());
             return 2;
         }
-        script = app::ParsePointerScript(text);
-        if (!script.error.empty()) {
-            std::fprintf(stderr, "jewelry: %s: %s\n", options.scriptFile.c_str(), script.error.c_str());
+        engine::Result<app::PointerScript> parsedScript = app::ParsePointerScript(text);
+        if (!parsedScript) {
+            std::fprintf(stderr, "jewelry: %s: %s\n", options.scriptFile.c_str(),
+                         parsedScript.error().message.c_str());
             return 2;
         }
+        script = std::move(*parsedScript);
     }
 
     engine::Engine engine;

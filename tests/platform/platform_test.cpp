@@ -44,7 +44,7 @@ TEST(Platform, OneInstallReplacesEveryServiceAndGivesBackThePrevious) {
 }
 
 TEST(Platform, MissingServicesFallBackToQuietDefaults) {
-    Platform::Install(Platform{});
+    Platform::Install(Platform());
     Prefs().SetString("a", "b");  // an in-memory store is made on first use
     EXPECT_EQ(Prefs().GetString("a"), "b");
     EXPECT_NO_THROW(AnalyticsSdks::AppMetrica().ReportEvent("e"));
