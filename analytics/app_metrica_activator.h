@@ -14,6 +14,11 @@ class AppMetricaActivator : public engine::ComponentOf<AppMetricaActivator> {
 public:
     std::string apiKey = engine::Settings::GetString(AnalyticsSettings::AppMetricaApiKey);  // secret
 
+    template <class V>
+    void Fields(V& v) {
+        v("apiKey", apiKey);
+    }
+
     void Awake() override;
 };
 

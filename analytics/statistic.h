@@ -47,6 +47,16 @@ public:
     std::string appsFlyerDevKeyIos = engine::Settings::GetString(AnalyticsSettings::AppsFlyerDevKeyIos);  // not read
     std::string appsFlyerIosAppId = engine::Settings::GetString(AnalyticsSettings::AppsFlyerAppId);
 
+    template <class V>
+    void Fields(V& v) {
+        v("zorTracker", zorTracker);
+        v("appMetrica", appMetrica);
+        v("facebook", facebook);
+        v("appsFlyerDevKeyAndroid", appsFlyerDevKeyAndroid);
+        v("appsFlyerDevKeyIos", appsFlyerDevKeyIos);
+        v("appsFlyerIosAppId", appsFlyerIosAppId);
+    }
+
     // ---- reports ----
     // Every handler: ReportEvent(eventName); an AppsFlyer handler gets the
     // name with "ap_" in front unless it already starts with "ap_".

@@ -11,6 +11,11 @@ class TestABGroupController : public engine::ComponentOf<TestABGroupController> 
 public:
     std::string nextScreen = "Loading";  // the screen at build index 1
 
+    template <class V>
+    void Fields(V& v) {
+        v("nextScreen", nextScreen);
+    }
+
     void SetControlGroup();     // "Control"
     void SetTestLightGroup();   // "Test_light"
     void SetTestRoughGroup();   // "Test_rough"

@@ -10,6 +10,8 @@ namespace cutting {
 
 class ColliderToMesh : public engine::ComponentOf<ColliderToMesh> {
 public:
+    template <class V>
+    void Fields(V&) {}
     static constexpr float OutlineScale = 0.8f;
     static constexpr float MeshDepth = -0.2f;
 

@@ -30,15 +30,6 @@ const AdsModule::AdPlacementHolder* PlacementOf(const ContourPickerWidget::ItemD
 
 // ---- lifecycle ----
 
-void ContourPickerWidget::RemapReferences(const engine::CloneMap& map) {
-    for (auto& item : items) {
-        map.Remap(item.itemButton);
-        map.Remap(item.border);
-        map.Remap(item.contour);
-        map.Remap(item.adsIcon);
-    }
-}
-
 void ContourPickerWidget::Start() {
     if (!Instance) Instance = this;
     _itemUnlocked = {true, false, false, false};

@@ -35,10 +35,24 @@ public:
         engine::Ref<ui::Image> contour;           // the slot's small contour sprite
         int moneyMultiplier = 1;                  // cut step multiplier when chosen
         engine::Ref<engine::GameObject> adsIcon;  // ad badge; may be absent
+
+        template <class V>
+        void Fields(V& v) {
+            v("itemButton", itemButton);
+            v("border", border);
+            v("contour", contour);
+            v("moneyMultiplier", moneyMultiplier);
+            v("adsIcon", adsIcon);
+        }
     };
 
     // ---- scene settings ----
     std::vector<ItemData> items;  // four slots, in ItemPos order
+
+    template <class V>
+    void Fields(V& v) {
+        v("items", items);
+    }
 
     // ---- process-wide ----
     static inline engine::ProcessLocal<engine::Ref<ContourPickerWidget>> Instance;
@@ -62,7 +76,6 @@ public:
     void Start() override;
     void OnDisable() override;
     void OnDestroy() override;
-    void RemapReferences(const engine::CloneMap& map) override;
 
 private:
     static bool ValidSlot(int slot) { return slot >= 0 && slot < SlotCount; }

@@ -10,6 +10,8 @@ namespace cutting {
 
 class RockPartGravity : public engine::ComponentOf<RockPartGravity> {
 public:
+    template <class V>
+    void Fields(V&) {}
     static constexpr float PieceMass = 70.0f;  // kilograms
 
     void Awake() override;

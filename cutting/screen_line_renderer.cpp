@@ -30,27 +30,16 @@ void ScreenLineRenderer::Awake() {
 void ScreenLineRenderer::OnEnable() { SubscribeToCamera(); }
 
 void ScreenLineRenderer::OnDisable() {
-    if (subscribedCamera_) subscribedCamera_->onPostRender.Unsubscribe(postRenderSubscription_);
-    subscribedCamera_.Reset();
-    postRenderSubscription_ = 0;
+    if (subscription_.camera) subscription_.camera->onPostRender.Unsubscribe(subscription_.id);
+    subscription_.camera.Reset();
+    subscription_.id = 0;
 }
 
 void ScreenLineRenderer::SubscribeToCamera() {
-    if (!cam || subscribedCamera_ == cam) return;
-    if (subscribedCamera_) subscribedCamera_->onPostRender.Unsubscribe(postRenderSubscription_);
-    subscribedCamera_ = cam;
-    postRenderSubscription_ = cam->onPostRender.Subscribe([this] { OnPostRenderCallback(); });
-}
-
-void ScreenLineRenderer::RemapReferences(const engine::CloneMap& map) {
-    map.Remap(graphicRaycaster);
-    map.Remap(imageRectTransform);
-    map.Remap(canvasScaler);
-    map.Remap(mouseTrail);
-    map.Remap(cam);
-    map.Remap(lineImage);
-    subscribedCamera_.Reset();
-    postRenderSubscription_ = 0;
+    if (!cam || subscription_.camera == cam) return;
+    if (subscription_.camera) subscription_.camera->onPostRender.Unsubscribe(subscription_.id);
+    subscription_.camera = cam;
+    subscription_.id = cam->onPostRender.Subscribe([this] { OnPostRenderCallback(); });
 }
 
 void ScreenLineRenderer::Update() {

@@ -45,6 +45,16 @@ public:
     engine::Ref<ui::CanvasScaler> canvasScaler;          // only its reference resolution is read
     engine::Ref<engine::TrailRenderer> mouseTrail;       // follows the pointer (moved elsewhere)
 
+    // Only the scene-filled references: the runtime fields below (cam and
+    // lineImage included) are found or made by the renderer itself.
+    template <class V>
+    void Fields(V& v) {
+        v("graphicRaycaster", graphicRaycaster);
+        v("imageRectTransform", imageRectTransform);
+        v("canvasScaler", canvasScaler);
+        v("mouseTrail", mouseTrail);
+    }
+
     // Runtime.
     engine::Vector3 start, end;            // press point and current point, viewport
     engine::Vector3 startMouse, endMouse;  // the same in screen pixels
@@ -60,7 +70,6 @@ public:
     void OnEnable() override;
     void OnDisable() override;
     void Update() override;
-    void RemapReferences(const engine::CloneMap& map) override;
 
     // Draws the line image for the current state (after each render of the
     // camera; public for runners that draw nothing).
@@ -79,8 +88,16 @@ private:
     void SubscribeToCamera();
 
     engine::RoutineHandle trailRoutine_;
-    engine::Ref<engine::Camera> subscribedCamera_;
-    int postRenderSubscription_ = 0;
+    // The camera whose onPostRender this renderer listens to. A copy of the
+    // component starts unsubscribed: the subscription is the original's.
+    struct CameraSubscription {
+        CameraSubscription() = default;
+        CameraSubscription(const CameraSubscription&) {}
+        CameraSubscription& operator=(const CameraSubscription&) = delete;
+        engine::Ref<engine::Camera> camera;
+        int id = 0;
+    };
+    CameraSubscription subscription_;
 };
 
 }  // namespace cutting

@@ -52,9 +52,4 @@ void CollisionPlaneCtrl::Update() {
     engine::Log(std::string("CollisionPlaneCtrl: bounds intersect: ") + (overlap ? "true" : "false"));
 }
 
-void CollisionPlaneCtrl::RemapReferences(const engine::CloneMap& map) {
-    map.Remap(own_);
-    map.Remap(stone_);
-}
-
 }  // namespace cutting

@@ -13,6 +13,8 @@ namespace cutting {
 
 class SharpCollisions : public engine::ComponentOf<SharpCollisions> {
 public:
+    template <class V>
+    void Fields(V&) {}
     static inline engine::ProcessLocal<bool> HasCollision{false};
 
     void Awake() override;
@@ -25,9 +27,10 @@ public:
 // boxes of its own mesh collider and the stone's mesh collider overlap.
 class CollisionPlaneCtrl : public engine::ComponentOf<CollisionPlaneCtrl> {
 public:
+    template <class V>
+    void Fields(V&) {}
     void Awake() override;
     void Update() override;
-    void RemapReferences(const engine::CloneMap& map) override;
 
 private:
     engine::Ref<engine::MeshCollider> own_, stone_;

@@ -36,14 +36,6 @@ void StonesConfigs::OnEnable() {
     _cachesBuilt = true;
 }
 
-void StonesConfigs::RemapReferences(const engine::CloneMap& map) {
-    for (auto* list : {&stonesConfig, &_stonesConfig})
-        for (StoneConfig& config : *list) {
-            map.Remap(config.stonePrefab);
-            map.Remap(config.ringPrefab);
-        }
-}
-
 const StonesConfigs::StoneConfig* StonesConfigs::Find(int id, const char* lookup) {
     StonesConfigs* catalogue = Instance.get();
     if (!catalogue || !catalogue->_cachesBuilt) {

@@ -46,11 +46,34 @@ public:
         float referenceCleanPercent = 100;             // cleaned percent (0..100) that fills the polish bar
         std::shared_ptr<engine::Mesh> basicMesh;       // mesh of the target shape
         float zPosition = 0;                           // local depth of the target shape
+
+        template <class V>
+        void Fields(V& v) {
+            v("stonePrefab", stonePrefab);
+            v("ringPrefab", ringPrefab);
+            v("outerFigureName", outerFigureName);
+            v("contour", contour);
+            v("contourSmall", contourSmall);
+            v("contourShop", contourShop);
+            v("contourY", contourY);
+            v("finalRotation", finalRotation);
+            v("referenceVolumePercent", referenceVolumePercent);
+            v("nextButtonVolumePercent", nextButtonVolumePercent);
+            v("referenceCleanPercent", referenceCleanPercent);
+            v("basicMesh", basicMesh);
+            v("zPosition", zPosition);
+        }
     };
 
     // Scene-filled.
     std::vector<StoneConfig> stonesConfig;
     std::vector<SpritePtr> orderPreviews;  // by contour id
+
+    template <class V>
+    void Fields(V& v) {
+        v("stonesConfig", stonesConfig);
+        v("orderPreviews", orderPreviews);
+    }
 
     static inline engine::ProcessLocal<engine::Ref<StonesConfigs>> Instance;
 
@@ -76,7 +99,6 @@ public:
 
     void Awake() override;
     void OnEnable() override;
-    void RemapReferences(const engine::CloneMap& map) override;
 
 private:
     // Caches rebuilt at every enabling, in array order.

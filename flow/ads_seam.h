@@ -53,6 +53,11 @@ inline constexpr const char* NoAdsManagerMessage = "No instance for AdsManager";
 class AdPlacementHolder : public engine::ComponentOf<AdPlacementHolder> {
 public:
     std::string placementName;
+
+    template <class V>
+    void Fields(V& v) {
+        v("placementName", placementName);
+    }
 };
 
 // The reward event of a rewarded-video button: raised once per finished

@@ -11,6 +11,8 @@
 class CharacterContainerEvents : public engine::ComponentOf<CharacterContainerEvents>,
                                  public engine::IAnimationEventReceiver {
 public:
+    template <class V>
+    void Fields(V&) {}
     static constexpr const char* WalkFinished = "OnWalkFinished";
     void OnWalkFinished();
     void OnAnimationEvent(const engine::AnimationEvent& event) override;
@@ -21,6 +23,8 @@ public:
 class StoneContainerAnimEvents : public engine::ComponentOf<StoneContainerAnimEvents>,
                                  public engine::IAnimationEventReceiver {
 public:
+    template <class V>
+    void Fields(V&) {}
     static constexpr const char* ObjectsConnected = "OnObjectsConnected";
     void OnObjectsConnected();
     void OnAnimationEvent(const engine::AnimationEvent& event) override;
@@ -29,6 +33,8 @@ public:
 // On the praise text: "OnAnimationEnd" hides it.
 class GreatTextEvents : public engine::ComponentOf<GreatTextEvents>, public engine::IAnimationEventReceiver {
 public:
+    template <class V>
+    void Fields(V&) {}
     static constexpr const char* AnimationEnd = "OnAnimationEnd";
     void OnAnimationEnd();
     void OnAnimationEvent(const engine::AnimationEvent& event) override;

@@ -56,20 +56,6 @@ void FinalScreenController::OnDestroy() {
     _rewardedVideoButton = nullptr;
 }
 
-void FinalScreenController::RemapReferences(const engine::CloneMap& map) {
-    map.Remap(tableWrap);
-    map.Remap(characterWrap);
-    map.Remap(claimButton);
-    map.Remap(continueButton);
-    map.Remap(moneyValue);
-    map.Remap(finalText);
-    map.Remap(finalRingView);
-    map.Remap(ringPreviewHolder);
-    map.Remap(stonePreviewHolder);
-    map.Remap(finalDecorationView);
-    map.Remap(decorationContainer);
-}
-
 // ---- opening ----
 
 void FinalScreenController::Start() {

@@ -42,6 +42,21 @@ public:
     engine::Ref<engine::GameObject> finalDecorationView;
     engine::Ref<engine::Transform> decorationContainer;
 
+    template <class V>
+    void Fields(V& v) {
+        v("tableWrap", tableWrap);
+        v("characterWrap", characterWrap);
+        v("claimButton", claimButton);
+        v("continueButton", continueButton);
+        v("moneyValue", moneyValue);
+        v("finalText", finalText);
+        v("finalRingView", finalRingView);
+        v("ringPreviewHolder", ringPreviewHolder);
+        v("stonePreviewHolder", stonePreviewHolder);
+        v("finalDecorationView", finalDecorationView);
+        v("decorationContainer", decorationContainer);
+    }
+
     // Pays the order and goes on to the next one; only the first call acts.
     void NextRound();
 
@@ -52,7 +67,6 @@ public:
     void Awake() override;
     void Start() override;
     void OnDestroy() override;
-    void RemapReferences(const engine::CloneMap& map) override;
 
 private:
     void AdvanceSingleOrder();

@@ -59,28 +59,6 @@ void GameController::OnDestroy() {
     cutting::ICutReceiver::Unregister(*this);
 }
 
-void GameController::RemapReferences(const engine::CloneMap& map) {
-    for (ObjectList* list : {&orderObjects, &sharpObjects, &polishObjects, &meltingObjects, &insertStepObjects,
-                             &decorationStepObjects, &sellObjects, &finalObjects, &CfxRingConnection})
-        map.Remap(*list);
-    map.Remap(directionalLightForCharacter), map.Remap(directionalLightForOthers), map.Remap(headerText);
-    map.Remap(background), map.Remap(polishButton), map.Remap(restartButton), map.Remap(FailReplayButton);
-    map.Remap(takeCashButton), map.Remap(vibroButton), map.Remap(resetButton), map.Remap(doneButton);
-    map.Remap(PolishShopBtn), map.Remap(vibroImage), map.Remap(grindButton), map.Remap(GameUI);
-    map.Remap(GameCommonObjects), map.Remap(GameScreens), map.Remap(PolishShopScreen);
-    map.Remap(swipeToPlayHint), map.Remap(polishTutorial), map.Remap(swipeToInsertHint);
-    map.Remap(chooseFormTooltip), map.Remap(chooseToolTutor), map.Remap(sparksAnimator), map.Remap(sparksPS);
-    map.Remap(GlowPS), map.Remap(ConfettiPS), map.Remap(insertGlowPS), map.Remap(bigRocksExplosion);
-    map.Remap(rockPartsPS), map.Remap(FinishPolishPSTransform), map.Remap(cameraAnimator);
-    map.Remap(characterContainer), map.Remap(stoneSpawn), map.Remap(stoneRotation), map.Remap(ringSpawn);
-    map.Remap(stoneContainerAnimator), map.Remap(stoneContour), map.Remap(outerFigureName);
-    map.Remap(cutProgressBar), map.Remap(cutProgressText), map.Remap(screenLineRenderer), map.Remap(greatText);
-    map.Remap(greatTextImage), map.Remap(greatTextAC), map.Remap(StonePreviewHolder);
-    map.Remap(RingPreviewHolder), map.Remap(ComplexOrderContainer), map.Remap(ComplexClientOrderPreview);
-    map.Remap(orderContainer), map.Remap(colorQualitySlider), map.Remap(cutQualitySlider);
-    map.Remap(purityQualitySlider), map.Remap(moneyText), map.Remap(buttonMoneyValue);
-}
-
 // ---- level start ----
 
 void GameController::StartLevel() {

@@ -141,6 +141,91 @@ public:
     engine::Ref<ui::Slider> colorQualitySlider, cutQualitySlider, purityQualitySlider;
     engine::Ref<ui::Text> moneyText, buttonMoneyValue;
 
+    // The settings and scene references above; the order state below is the
+    // controller's own.
+    template <class V>
+    void Fields(V& v) {
+        v("idleSecondsLimit", idleSecondsLimit);
+        v("polishRotationSpeed", polishRotationSpeed);
+        v("initialStonePosY", initialStonePosY);
+        v("_sellStonePos", _sellStonePos);
+        v("_cameraSharpPosition", _cameraSharpPosition);
+        v("_cameraSharpRotation", _cameraSharpRotation);
+        v("_cameraPolishPosition", _cameraPolishPosition);
+        v("_cameraPolishRotation", _cameraPolishRotation);
+        v("_qualityAnimSpeed", _qualityAnimSpeed);
+        v("_moneyMultiplier", _moneyMultiplier);
+        v("_moneyIncreaseStep", _moneyIncreaseStep);
+        v("buttonActiveOutline", buttonActiveOutline);
+        v("orderObjects", orderObjects);
+        v("sharpObjects", sharpObjects);
+        v("polishObjects", polishObjects);
+        v("meltingObjects", meltingObjects);
+        v("insertStepObjects", insertStepObjects);
+        v("decorationStepObjects", decorationStepObjects);
+        v("sellObjects", sellObjects);
+        v("finalObjects", finalObjects);
+        v("directionalLightForCharacter", directionalLightForCharacter);
+        v("directionalLightForOthers", directionalLightForOthers);
+        v("headerText", headerText);
+        v("background", background);
+        v("backgroundSecondSprite", backgroundSecondSprite);
+        v("polishButton", polishButton);
+        v("restartButton", restartButton);
+        v("FailReplayButton", FailReplayButton);
+        v("takeCashButton", takeCashButton);
+        v("vibroButton", vibroButton);
+        v("resetButton", resetButton);
+        v("doneButton", doneButton);
+        v("PolishShopBtn", PolishShopBtn);
+        v("vibroImage", vibroImage);
+        v("vibroOnSprite", vibroOnSprite);
+        v("vibroOffSprite", vibroOffSprite);
+        v("grindButton", grindButton);
+        v("GameUI", GameUI);
+        v("GameCommonObjects", GameCommonObjects);
+        v("GameScreens", GameScreens);
+        v("PolishShopScreen", PolishShopScreen);
+        v("swipeToPlayHint", swipeToPlayHint);
+        v("polishTutorial", polishTutorial);
+        v("swipeToInsertHint", swipeToInsertHint);
+        v("chooseFormTooltip", chooseFormTooltip);
+        v("chooseToolTutor", chooseToolTutor);
+        v("sparksAnimator", sparksAnimator);
+        v("sparksPS", sparksPS);
+        v("GlowPS", GlowPS);
+        v("ConfettiPS", ConfettiPS);
+        v("insertGlowPS", insertGlowPS);
+        v("bigRocksExplosion", bigRocksExplosion);
+        v("rockPartsPS", rockPartsPS);
+        v("CfxRingConnection", CfxRingConnection);
+        v("FinishPolishPSTransform", FinishPolishPSTransform);
+        v("cameraAnimator", cameraAnimator);
+        v("characterContainer", characterContainer);
+        v("stoneSpawn", stoneSpawn);
+        v("stoneRotation", stoneRotation);
+        v("ringSpawn", ringSpawn);
+        v("stoneContainerAnimator", stoneContainerAnimator);
+        v("stoneContour", stoneContour);
+        v("outerFigureName", outerFigureName);
+        v("cutProgressBar", cutProgressBar);
+        v("cutProgressText", cutProgressText);
+        v("screenLineRenderer", screenLineRenderer);
+        v("greatText", greatText);
+        v("greatTextImage", greatTextImage);
+        v("greatTextAC", greatTextAC);
+        v("StonePreviewHolder", StonePreviewHolder);
+        v("RingPreviewHolder", RingPreviewHolder);
+        v("ComplexOrderContainer", ComplexOrderContainer);
+        v("ComplexClientOrderPreview", ComplexClientOrderPreview);
+        v("orderContainer", orderContainer);
+        v("colorQualitySlider", colorQualitySlider);
+        v("cutQualitySlider", cutQualitySlider);
+        v("purityQualitySlider", purityQualitySlider);
+        v("moneyText", moneyText);
+        v("buttonMoneyValue", buttonMoneyValue);
+    }
+
     // ---- state of this order that other controllers read ----
     // The rough shell that is sliced (tagged "DirtyStone") and the ordered
     // shape under it; read by the cut-line input and the grinder contacts.
@@ -235,7 +320,6 @@ public:
     void OnApplicationPause(bool paused) override;
     void OnApplicationQuit() override;
     void OnDestroy() override;
-    void RemapReferences(const engine::CloneMap& map) override;
 
 private:
     // Level start, in the documented order.

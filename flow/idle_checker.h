@@ -16,6 +16,8 @@
 
 class IdleChecker : public engine::ComponentOf<IdleChecker> {
 public:
+    template <class V>
+    void Fields(V&) {}
     static inline engine::ProcessLocal<engine::Event<>> OnUserIdle;
     static inline engine::ProcessLocal<engine::Event<>> OnUserActive;
 
@@ -32,6 +34,11 @@ private:
 class AfkChecker : public engine::ComponentOf<AfkChecker> {
 public:
     float afkTimeout = 5;  // seconds without input before onUserAfk
+
+    template <class V>
+    void Fields(V& v) {
+        v("afkTimeout", afkTimeout);
+    }
     engine::Event<> onUserAfk;
     engine::Event<> onUserAction;
 

@@ -31,14 +31,6 @@ void MoneyProgress::OnDestroy() {
     if (Instance == this) Instance = nullptr;
 }
 
-void MoneyProgress::RemapReferences(const engine::CloneMap& map) {
-    map.Remap(slider);
-    map.Remap(stepMoney);
-    map.Remap(newMoney);
-    map.Remap(newMoneyText);
-    map.Remap(animator);
-}
-
 // ---- the bar of the current step ----
 
 void MoneyProgress::InitBar() {

@@ -43,6 +43,15 @@ public:
     engine::Ref<ui::Text> newMoneyText;          // its label, "+ {0}"
     engine::Ref<engine::Animator> animator;      // trigger "ShowNewValue"
 
+    template <class V>
+    void Fields(V& v) {
+        v("slider", slider);
+        v("stepMoney", stepMoney);
+        v("newMoney", newMoney);
+        v("newMoneyText", newMoneyText);
+        v("animator", animator);
+    }
+
     // ---- operations ----
     // Starts a step: pop-up hidden, bar 0, step coins 0 ("0"), bar shown,
     // multiplier 1.
@@ -73,7 +82,6 @@ public:
 
     void Awake() override;
     void OnDestroy() override;
-    void RemapReferences(const engine::CloneMap& map) override;
 
 private:
     void InitThisBar();

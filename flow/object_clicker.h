@@ -12,6 +12,8 @@
 
 class ObjectClicker : public engine::ComponentOf<ObjectClicker> {
 public:
+    template <class V>
+    void Fields(V&) {}
     static constexpr float RayLength = 100;  // world units
 
     static inline engine::ProcessLocal<engine::Event<engine::GameObject*>> OnGameObjectMouseDown;

@@ -38,22 +38,6 @@ void OrderScreenController::OnDestroy() {
     if (Instance == this) Instance = nullptr;
 }
 
-void OrderScreenController::RemapReferences(const engine::CloneMap& map) {
-    map.Remap(placementHolder);
-    map.Remap(ComplexOrderPreview);
-    map.Remap(ComplexOrderPreviewContainer);
-    map.Remap(ClientOrderPreview);
-    map.Remap(StonePreviewHolder);
-    map.Remap(RingPreviewHolder);
-    map.Remap(orderNumber);
-    map.Remap(characterContainerAC);
-    map.Remap(characterContainer);
-    map.Remap(chars);
-    map.Remap(vipIcon);
-    map.Remap(table);
-    map.Remap(decorPrefab);
-}
-
 // ---- set-up ----
 
 void OrderScreenController::Init() {

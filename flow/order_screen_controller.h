@@ -54,6 +54,23 @@ public:
     engine::Ref<engine::GameObject> table;               // parent of the decorations
     engine::Ref<engine::GameObject> decorPrefab;         // template of one table decoration (sprite renderer)
 
+    template <class V>
+    void Fields(V& v) {
+        v("placementHolder", placementHolder);
+        v("ComplexOrderPreview", ComplexOrderPreview);
+        v("ComplexOrderPreviewContainer", ComplexOrderPreviewContainer);
+        v("ClientOrderPreview", ClientOrderPreview);
+        v("StonePreviewHolder", StonePreviewHolder);
+        v("RingPreviewHolder", RingPreviewHolder);
+        v("orderNumber", orderNumber);
+        v("characterContainerAC", characterContainerAC);
+        v("characterContainer", characterContainer);
+        v("chars", chars);
+        v("vipIcon", vipIcon);
+        v("table", table);
+        v("decorPrefab", decorPrefab);
+    }
+
     // Sets the order screen up (end of the stone build at the level start).
     void Init();
     // Animation event relay: the client has arrived.
@@ -67,7 +84,6 @@ public:
     void Awake() override;
     void Update() override;
     void OnDestroy() override;
-    void RemapReferences(const engine::CloneMap& map) override;
 
 private:
     // One decoration on the table: its local position and picture.

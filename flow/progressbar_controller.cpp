@@ -42,9 +42,3 @@ void ProgressbarController::Refresh(int step) {
     }
 }
 
-void ProgressbarController::RemapReferences(const engine::CloneMap& map) {
-    map.Remap(slider);
-    map.Remap(stepIcons);
-    map.Remap(currentStepPrefab);
-    map.Remap(completedStepPrefab);
-}

@@ -20,6 +20,15 @@ public:
     engine::Ref<engine::GameObject> completedStepPrefab;    // template of a completed-step mark
     float _progressStep = 0.25f;                            // slider share per step
 
+    template <class V>
+    void Fields(V& v) {
+        v("slider", slider);
+        v("stepIcons", stepIcons);
+        v("currentStepPrefab", currentStepPrefab);
+        v("completedStepPrefab", completedStepPrefab);
+        v("_progressStep", _progressStep);
+    }
+
     // The first bar created while none is registered.
     static inline engine::ProcessLocal<engine::Ref<ProgressbarController>> Instance;
 
@@ -33,7 +42,6 @@ public:
 
     void Awake() override;
     void Start() override;
-    void RemapReferences(const engine::CloneMap& map) override;
 
 private:
     std::vector<bool> _marked;  // per slot: it holds a mark this bar made

@@ -38,6 +38,12 @@ public:
     engine::Vector2 defaultResolution{720, 1280};  // pixels the screens were made for
     float defaultSize = 3.8f;  // orthographic size, or vertical field of view in degrees
 
+    template <class V>
+    void Fields(V& v) {
+        v("defaultResolution", defaultResolution);
+        v("defaultSize", defaultSize);
+    }
+
     void Start() override;
 
 private:
@@ -46,5 +52,7 @@ private:
 
 class CanvasScaleHelper : public engine::ComponentOf<CanvasScaleHelper> {
 public:
+    template <class V>
+    void Fields(V&) {}
     void Start() override;
 };

@@ -21,11 +21,6 @@ void CameraFollower::Update() {
     transform().SetPosition(p);
 }
 
-void CameraFollower::RemapReferences(const engine::CloneMap& map) {
-    map.Remap(followTarget);
-    map.Remap(_target);
-}
-
 // ---- Rotator ----
 
 void Rotator::Awake() {

@@ -16,6 +16,15 @@ public:
     bool follow = true;
     bool freezeX = false, freezeY = false, freezeZ = false;  // world axes left alone
 
+    template <class V>
+    void Fields(V& v) {
+        v("followTarget", followTarget);
+        v("follow", follow);
+        v("freezeX", freezeX);
+        v("freezeY", freezeY);
+        v("freezeZ", freezeZ);
+    }
+
     engine::Transform* FollowTarget() const { return _target.get(); }
     // Records the offset to a non-null target; stores the target in any case.
     void FollowTarget(engine::Transform* target);
@@ -23,7 +32,6 @@ public:
 
     void Awake() override;
     void Update() override;
-    void RemapReferences(const engine::CloneMap& map) override;
 
 private:
     engine::Ref<engine::Transform> _target;
@@ -36,6 +44,11 @@ public:
     // fixed when the component is created.
     float rotateSpeed = 0;
 
+    template <class V>
+    void Fields(V& v) {
+        v("rotateSpeed", rotateSpeed);
+    }
+
     void Awake() override;
     void Update() override;
 
@@ -45,6 +58,8 @@ private:
 
 class TrailCursorFollow : public engine::ComponentOf<TrailCursorFollow> {
 public:
+    template <class V>
+    void Fields(V&) {}
     float cameraDistance() const { return _camDist; }
 
     void Start() override;

@@ -9,10 +9,14 @@ class UserMoneyController : public engine::ComponentOf<UserMoneyController> {
 public:
     engine::Ref<ui::Text> moneyText;
 
+    template <class V>
+    void Fields(V& v) {
+        v("moneyText", moneyText);
+    }
+
     void Start() override;
     void OnEnable() override;
     void OnDisable() override;
-    void RemapReferences(const engine::CloneMap& map) override { map.Remap(moneyText); }
 
 private:
     void Show(int money);

@@ -64,6 +64,14 @@ public:
     UpdateMode updateMode = UpdateMode::Normal;
     bool keepStateOnDisable = false;
 
+    template <class V>
+    void Fields(V& v) {
+        v("controller", controller);
+        v("speed", speed);
+        v("updateMode", updateMode);
+        v("keepStateOnDisable", keepStateOnDisable);
+    }
+
     Animator() = default;
     Animator(const Animator& other);
 
@@ -163,6 +171,11 @@ private:
     int stateSerial_ = 0;  // bumped on every state entry; callbacks that switch state end the step
     mutable std::vector<std::string> warned_;  // names already warned about (once each)
     void WarnOnce(const std::string& key, const std::string& message) const;
+};
+
+template <>
+struct EnumNames<Animator::UpdateMode> {
+    static constexpr std::string_view names[] = {"Normal", "UnscaledTime"};
 };
 
 // Runs every enabled animator once per frame in FramePhase::AfterUpdate.

@@ -48,6 +48,20 @@ public:
     float depth = 0;                        // cameras draw by increasing depth
     int cullingMask = LayerMask::kEverything;  // layers drawn
 
+    template <class V>
+    void Fields(V& v) {
+        v("orthographic", orthographic);
+        v("fieldOfView", fieldOfView);
+        v("orthographicSize", orthographicSize);
+        v("nearClipPlane", nearClipPlane);
+        v("farClipPlane", farClipPlane);
+        v("rect", rect);
+        v("clearFlags", clearFlags);
+        v("clearColor", clearColor);
+        v("depth", depth);
+        v("cullingMask", cullingMask);
+    }
+
     // Raised by whoever draws the scene (the renderer, or the headless
     // runner), once after this camera's image is drawn.
     Event<> onPostRender;
@@ -96,6 +110,11 @@ private:
     // Camera-space point (left-handed, +z forward) seen at viewport (x, y) at
     // forward distance z.
     Vector3 ViewportToLocal(Vector3 point) const;
+};
+
+template <>
+struct EnumNames<CameraClearFlags> {
+    static constexpr std::string_view names[] = {"SolidColor", "Depth", "Nothing"};
 };
 
 }  // namespace engine

@@ -56,20 +56,6 @@ public:
         return it == map_.end() ? nullptr : it->second;
     }
 
-    template <class T>
-    void Remap(Ref<T>& ref) const {
-        if (T* p = ref.get())
-            if (Object* copy = Find(p)) ref = Ref<T>(static_cast<T*>(copy));
-    }
-    template <class T>
-    void Remap(T*& ptr) const {
-        if (ptr)
-            if (Object* copy = Find(ptr)) ptr = static_cast<T*>(copy);
-    }
-    template <class T>
-    void Remap(std::vector<T>& items) const {
-        for (auto& item : items) Remap(item);
-    }
 
 private:
     std::unordered_map<const Object*, Object*> map_;
@@ -126,8 +112,9 @@ public:
     // Walks the fields the component declares (fields.h); ComponentOf
     // supplies it from the class's Fields template.
     virtual void VisitFields(FieldVisitor& visitor) { (void)visitor; }
-    // Points every declared reference into the copied tree at its copy.
-    virtual void RemapReferences(const CloneMap& map);
+    // Points every declared reference into the copied tree at its copy. Not
+    // virtual: the Fields declaration is the one list of references.
+    void RemapReferences(const CloneMap& map);
 
     // Lifecycle hooks (order above).
     virtual void Awake() {}

@@ -24,8 +24,8 @@
 //   };
 //
 // Field kinds (anything else fails to compile with a message):
-//   values      bool, int, std::uint32_t, float, std::string, Vector2, Vector3,
-//               Vector4, Quaternion, Color
+//   values      bool, int, std::uint32_t, float, double, std::string, Vector2,
+//               Vector3, Vector4, Quaternion, Color, Rect
 //   enums       any enum (stored as its integer; names through EnumNames<E>)
 //   references  Ref<T> and T* where T is a GameObject, Transform or component
 //   assets      std::shared_ptr<T> of a non-scene type (mesh, sprite, texture,
@@ -111,8 +111,9 @@ struct ListSlot {
     FieldSlot (*element)(void* field, std::size_t index);
 };
 
-using FieldValue = std::variant<bool*, int*, std::uint32_t*, float*, std::string*, Vector2*, Vector3*, Vector4*,
-                                Quaternion*, Color*, EnumSlot, ReferenceSlot, AssetSlot, StructSlot, ListSlot>;
+using FieldValue = std::variant<bool*, int*, std::uint32_t*, float*, double*, std::string*, Vector2*, Vector3*,
+                                Vector4*, Quaternion*, Color*, Rect*, EnumSlot, ReferenceSlot, AssetSlot, StructSlot,
+                                ListSlot>;
 
 struct FieldSlot {
     FieldValue value;
@@ -147,6 +148,16 @@ struct IsRef : std::false_type {};
 template <class T>
 struct IsRef<Ref<T>> : std::true_type {
     using Target = T;
+};
+
+// The object type a Ref<T> or T* field points at.
+template <class T>
+struct ReferenceTarget {
+    using Type = std::remove_pointer_t<T>;
+};
+template <class T>
+struct ReferenceTarget<Ref<T>> {
+    using Type = T;
 };
 
 template <class T>
@@ -206,9 +217,9 @@ template <class T>
 FieldSlot MakeSlot(T& field) {
     using U = std::remove_cv_t<T>;
     if constexpr (std::is_same_v<U, bool> || std::is_same_v<U, int> || std::is_same_v<U, std::uint32_t> ||
-                  std::is_same_v<U, float> || std::is_same_v<U, std::string> || std::is_same_v<U, Vector2> ||
-                  std::is_same_v<U, Vector3> || std::is_same_v<U, Vector4> || std::is_same_v<U, Quaternion> ||
-                  std::is_same_v<U, Color>) {
+                  std::is_same_v<U, float> || std::is_same_v<U, double> || std::is_same_v<U, std::string> ||
+                  std::is_same_v<U, Vector2> || std::is_same_v<U, Vector3> || std::is_same_v<U, Vector4> ||
+                  std::is_same_v<U, Quaternion> || std::is_same_v<U, Color> || std::is_same_v<U, Rect>) {
         return FieldSlot{&field};
     } else if constexpr (std::is_enum_v<U>) {
         EnumSlot slot{&field, &typeid(U), [](const void* f) { return static_cast<int>(*static_cast<const U*>(f)); },
@@ -216,7 +227,7 @@ FieldSlot MakeSlot(T& field) {
         if constexpr (HasEnumNames<U>) slot.names = EnumNames<U>::names;
         return FieldSlot{slot};
     } else if constexpr (IsRef<U>::value || (std::is_pointer_v<U> && std::is_base_of_v<Object, std::remove_pointer_t<U>>)) {
-        using Target = std::conditional_t<IsRef<U>::value, typename IsRef<U>::Target, std::remove_pointer_t<U>>;
+        using Target = typename ReferenceTarget<U>::Type;
         return FieldSlot{ReferenceSlot{
             &field, &typeid(Target),
             [](const void* f) -> Object* {
@@ -243,6 +254,7 @@ FieldSlot MakeSlot(T& field) {
             }}};
     } else if constexpr (IsVector<U>::value) {
         using Element = typename IsVector<U>::Element;
+        static_assert(!std::is_same_v<Element, bool>, "std::vector<bool> has no element references to hand out");
         return FieldSlot{ListSlot{
             &field, &typeid(Element), [](const void* f) { return static_cast<const U*>(f)->size(); },
             [](void* f, std::size_t n) { static_cast<U*>(f)->resize(n); },

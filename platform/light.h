@@ -15,6 +15,12 @@ public:
     Color color = Color::white();
     float intensity = 1.0f;
 
+    template <class V>
+    void Fields(V& v) {
+        v("color", color);
+        v("intensity", intensity);
+    }
+
     // World direction the light travels in (its forward axis).
     Vector3 direction() const;
 };

@@ -16,12 +16,22 @@ public:
     MeshFilter() = default;
     explicit MeshFilter(std::shared_ptr<Mesh> m) : mesh(std::move(m)) {}
     std::shared_ptr<Mesh> mesh;  // shared with colliders and cutters
+
+    template <class V>
+    void Fields(V& v) {
+        v("mesh", mesh);
+    }
 };
 
 class MeshRenderer : public ComponentOf<MeshRenderer, Renderer> {
 public:
     MeshRenderer() = default;
     explicit MeshRenderer(MaterialPtr material) { sharedMaterials.push_back(std::move(material)); }
+
+    template <class V>
+    void Fields(V& v) {
+        Renderer::Fields(v);
+    }
 
     // The mesh of the MeshFilter on the same object, or null.
     Mesh* mesh() const;

@@ -34,6 +34,12 @@ struct MinMax {
     constexpr MinMax() = default;
     constexpr MinMax(float constant) : min(constant), max(constant) {}
     constexpr MinMax(float lo, float hi) : min(lo), max(hi) {}
+
+    template <class V>
+    void Fields(V& v) {
+        v("min", min);
+        v("max", max);
+    }
 };
 
 struct ParticleBurst {
@@ -41,11 +47,32 @@ struct ParticleBurst {
     int count = 30;        // particles per burst
     int cycles = 1;        // how many times it fires
     float interval = 0.1f; // seconds between cycles
+
+    template <class V>
+    void Fields(V& v) {
+        v("time", time);
+        v("count", count);
+        v("cycles", cycles);
+        v("interval", interval);
+    }
 };
 
 enum class ParticleShape { Point, Sphere, Hemisphere, Cone, Box };
 enum class SimulationSpace { Local, World };
 enum class ParticleStopBehavior { StopEmitting, StopEmittingAndClear };
+
+template <>
+struct EnumNames<ParticleShape> {
+    static constexpr std::string_view names[] = {"Point", "Sphere", "Hemisphere", "Cone", "Box"};
+};
+template <>
+struct EnumNames<SimulationSpace> {
+    static constexpr std::string_view names[] = {"Local", "World"};
+};
+template <>
+struct EnumNames<ParticleStopBehavior> {
+    static constexpr std::string_view names[] = {"StopEmitting", "StopEmittingAndClear"};
+};
 
 struct Particle {
     Vector3 position;   // in the simulation space
@@ -101,6 +128,40 @@ public:
 
     // Seed of the system's own random source (0: a different one per system).
     std::uint32_t randomSeed = 0;
+
+    template <class V>
+    void Fields(V& v) {
+        v("duration", duration);
+        v("looping", looping);
+        v("playOnAwake", playOnAwake);
+        v("startDelay", startDelay);
+        v("startLifetime", startLifetime);
+        v("startSpeed", startSpeed);
+        v("startSize", startSize);
+        v("startRotation", startRotation);
+        v("angularVelocity", angularVelocity);
+        v("startColor", startColor);
+        v("startColorMax", startColorMax);
+        v("randomStartColor", randomStartColor);
+        v("gravityModifier", gravityModifier);
+        v("drag", drag);
+        v("simulationSpace", simulationSpace);
+        v("useUnscaledTime", useUnscaledTime);
+        v("maxParticles", maxParticles);
+        v("rateOverTime", rateOverTime);
+        v("bursts", bursts);
+        v("shape", shape);
+        v("shapeRadius", shapeRadius);
+        v("coneAngle", coneAngle);
+        v("boxSize", boxSize);
+        v("colorOverLifetimeStart", colorOverLifetimeStart);
+        v("colorOverLifetimeEnd", colorOverLifetimeEnd);
+        v("sizeOverLifetimeStart", sizeOverLifetimeStart);
+        v("sizeOverLifetimeEnd", sizeOverLifetimeEnd);
+        v("material", material);
+        v("sortingOrder", sortingOrder);
+        v("randomSeed", randomSeed);
+    }
 
     // ---- control ----
     void Play(bool withChildren = true);

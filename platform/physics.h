@@ -85,6 +85,11 @@ public:
     // A trigger reports contacts and is never pushed or pushes anything.
     bool isTrigger = false;
 
+    template <class V>
+    void Fields(V& v) {
+        v("isTrigger", isTrigger);
+    }
+
     // The enabled Rigidbody on this object or the nearest parent, or nullptr.
     Rigidbody* attachedRigidbody() const;
     // World-space box around the shape; a zero box at the object's position
@@ -108,6 +113,13 @@ public:
 
     Vector3 center;             // in the object's space
     Vector3 size{1, 1, 1};      // full size in the object's space
+
+    template <class V>
+    void Fields(V& v) {
+        Collider::Fields(v);
+        v("center", center);
+        v("size", size);
+    }
 };
 
 class MeshCollider final : public ComponentOf<MeshCollider, Collider> {
@@ -120,6 +132,13 @@ public:
     // first enabled, it takes the mesh of the object's MeshFilter.
     std::shared_ptr<Mesh> sharedMesh;
     bool convex = false;
+
+    template <class V>
+    void Fields(V& v) {
+        Collider::Fields(v);
+        v("sharedMesh", sharedMesh);
+        v("convex", convex);
+    }
 
     void Awake() override;
 };
@@ -135,6 +154,15 @@ public:
     float angularDrag = 0.05f;  // angular damping per second
     bool useGravity = true;
     bool isKinematic = false;   // moved by its transform, not simulated
+
+    template <class V>
+    void Fields(V& v) {
+        v("mass", mass);
+        v("drag", drag);
+        v("angularDrag", angularDrag);
+        v("useGravity", useGravity);
+        v("isKinematic", isKinematic);
+    }
 
     Vector3 velocity() const;   // m/s, world space
     void SetVelocity(Vector3 v);

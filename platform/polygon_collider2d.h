@@ -39,6 +39,11 @@ public:
         return static_cast<int>(n);
     }
 
+    template <class V>
+    void Fields(V& v) {
+        v("paths_", paths_);
+    }
+
 private:
     std::vector<std::vector<Vector2>> paths_;
 };

@@ -27,6 +27,12 @@ public:
     // Transparent things are drawn in increasing order, then back to front.
     int sortingOrder = 0;
 
+    template <class V>
+    void Fields(V& v) {
+        v("sharedMaterials", sharedMaterials);
+        v("sortingOrder", sortingOrder);
+    }
+
     // First shared material (null when there is none).
     MaterialPtr sharedMaterial() const { return sharedMaterials.empty() ? nullptr : sharedMaterials.front(); }
     // Replaces the first shared material (adds it when the list is empty).

@@ -22,6 +22,15 @@ public:
     Color color = Color::white();  // multiplies the sprite
     bool flipX = false, flipY = false;
 
+    template <class V>
+    void Fields(V& v) {
+        Renderer::Fields(v);
+        v("sprite", sprite);
+        v("color", color);
+        v("flipX", flipX);
+        v("flipY", flipY);
+    }
+
     // The rectangle's corners in world space: bottom left, bottom right, top
     // right, top left (before flipping).
     std::array<Vector3, 4> WorldCorners() const;

@@ -21,6 +21,18 @@ public:
     float minVertexDistance = 0.05f;
     bool emitting = true;  // false: no new points, old ones still age away
 
+    template <class V>
+    void Fields(V& v) {
+        Renderer::Fields(v);
+        v("time", time);
+        v("startWidth", startWidth);
+        v("endWidth", endWidth);
+        v("startColor", startColor);
+        v("endColor", endColor);
+        v("minVertexDistance", minVertexDistance);
+        v("emitting", emitting);
+    }
+
     struct Point {
         Vector3 position;
         float time;  // engine time when recorded

@@ -26,6 +26,14 @@ public:
     Quaternion localRotation;
     Vector3 localScale{1, 1, 1};
 
+    template <class V>
+    void Fields(V& v) {
+        v("localPosition", localPosition);
+        v("localRotation", localRotation);
+        v("localScale", localScale);
+    }
+    void VisitFields(FieldVisitor& visitor) override { engine::VisitFields(*this, visitor); }
+
     // World space.
     Vector3 position() const;
     void SetPosition(Vector3 worldPosition);

@@ -24,6 +24,13 @@ public:
     bool overrideSorting = false;        // nested canvases only
     float referencePixelsPerUnit = 100;  // sprite pixels per canvas unit at scale 1
 
+    template <class V>
+    void Fields(V& v) {
+        v("sortingOrder", sortingOrder);
+        v("overrideSorting", overrideSorting);
+        v("referencePixelsPerUnit", referencePixelsPerUnit);
+    }
+
     // Screen pixels per canvas unit, from the CanvasScaler on this object (1
     // without one). Nested canvases use their root canvas's factor.
     float scaleFactor() const;
@@ -48,6 +55,17 @@ public:
     float physicalDpi = 96;                        // ConstantPhysicalSize: dots per canvas unit inch
     float referencePixelsPerUnit = 100;
 
+    template <class V>
+    void Fields(V& v) {
+        v("uiScaleMode", uiScaleMode);
+        v("scaleFactor", scaleFactor);
+        v("referenceResolution", referenceResolution);
+        v("screenMatchMode", screenMatchMode);
+        v("matchWidthOrHeight", matchWidthOrHeight);
+        v("physicalDpi", physicalDpi);
+        v("referencePixelsPerUnit", referencePixelsPerUnit);
+    }
+
     // Screen pixels per canvas unit for a screen of `screenSize` pixels and
     // `dpi`. MatchWidthOrHeight blends the width and height ratios in log
     // space: 2^lerp(log2(w/refW), log2(h/refH), match).
@@ -62,18 +80,41 @@ public:
     bool interactable = true;    // false: selectables below ignore the pointer
     bool blocksRaycasts = true;  // false: graphics below are not hit by ray casts
     bool ignoreParentGroups = false;
+
+    template <class V>
+    void Fields(V& v) {
+        v("alpha", alpha);
+        v("interactable", interactable);
+        v("blocksRaycasts", blocksRaycasts);
+        v("ignoreParentGroups", ignoreParentGroups);
+    }
 };
 
 // Clips the drawing and the ray casts of everything below to this element's
 // screen rectangle (axis-aligned bounds). Nested clips intersect.
-class RectMask2D : public engine::ComponentOf<RectMask2D> {};
+class RectMask2D : public engine::ComponentOf<RectMask2D> {
+public:
+    template <class V>
+    void Fields(V&) {}
+};
 
 // The ray caster of one canvas (what the game keeps as its "graphic
 // raycaster"): every raycast-target graphic of this canvas under a point,
 // top-most first.
 class GraphicRaycaster : public engine::ComponentOf<GraphicRaycaster> {
 public:
+    template <class V>
+    void Fields(V&) {}
     std::vector<RaycastResult> Raycast(Vector2 screenPixel) const;
 };
 
 }  // namespace ui
+
+template <>
+struct engine::EnumNames<ui::CanvasScaler::ScaleMode> {
+    static constexpr std::string_view names[] = {"ConstantPixelSize", "ScaleWithScreenSize", "ConstantPhysicalSize"};
+};
+template <>
+struct engine::EnumNames<ui::CanvasScaler::ScreenMatchMode> {
+    static constexpr std::string_view names[] = {"MatchWidthOrHeight", "Expand", "Shrink"};
+};

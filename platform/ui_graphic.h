@@ -38,6 +38,12 @@ public:
     Color color = Color::white();
     bool raycastTarget = true;
 
+    template <class V>
+    void Fields(V& v) {
+        v("color", color);
+        v("raycastTarget", raycastTarget);
+    }
+
     // Called for every graphic of a frame before any Populate, so work that
     // may change shared textures (glyph rasterisation) is done first.
     virtual void Prepare(const GraphicGeometry& geometry) { (void)geometry; }
@@ -78,6 +84,13 @@ public:
     Vector2 effectDistance{1, -1};
     bool useGraphicAlpha = true;  // effect alpha times the graphic's alpha
 
+    template <class V>
+    void Fields(V& v) {
+        v("effectColor", effectColor);
+        v("effectDistance", effectDistance);
+        v("useGraphicAlpha", useGraphicAlpha);
+    }
+
     void ModifyQuads(const GraphicGeometry& geometry, std::vector<engine::DrawQuad>& quads) override;
 
 protected:
@@ -113,6 +126,21 @@ public:
     int fillOrigin = 0;            // see the origin enums
     float pixelsPerUnitMultiplier = 1;
 
+    template <class V>
+    void Fields(V& v) {
+        Graphic::Fields(v);
+        v("sprite", sprite);
+        v("overrideSprite", overrideSprite);
+        v("type", type);
+        v("preserveAspect", preserveAspect);
+        v("fillCenter", fillCenter);
+        v("fillMethod", fillMethod);
+        v("fillAmount", fillAmount);
+        v("fillClockwise", fillClockwise);
+        v("fillOrigin", fillOrigin);
+        v("pixelsPerUnitMultiplier", pixelsPerUnitMultiplier);
+    }
+
     const std::shared_ptr<engine::Sprite>& activeSprite() const { return overrideSprite ? overrideSprite : sprite; }
     // Sprite pixels per canvas unit (sprite ppu / canvas reference ppu).
     float pixelsPerUnit() const;
@@ -128,7 +156,23 @@ public:
     std::shared_ptr<engine::Texture2D> texture;
     Rect uvRect{0, 0, 1, 1};
 
+    template <class V>
+    void Fields(V& v) {
+        Graphic::Fields(v);
+        v("texture", texture);
+        v("uvRect", uvRect);
+    }
+
     void Populate(const GraphicGeometry& geometry, std::vector<engine::DrawQuad>& out) override;
 };
 
 }  // namespace ui
+
+template <>
+struct engine::EnumNames<ui::Image::Type> {
+    static constexpr std::string_view names[] = {"Simple", "Sliced", "Filled"};
+};
+template <>
+struct engine::EnumNames<ui::Image::FillMethod> {
+    static constexpr std::string_view names[] = {"Horizontal", "Vertical", "Radial360"};
+};

@@ -12,6 +12,14 @@ namespace ui {
 
 struct RectOffset {
     float left = 0, right = 0, top = 0, bottom = 0;
+
+    template <class V>
+    void Fields(V& v) {
+        v("left", left);
+        v("right", right);
+        v("top", top);
+        v("bottom", bottom);
+    }
 };
 
 // Size preferences of one child of a layout group (negative: not set).
@@ -22,6 +30,15 @@ public:
     float preferredHeight = -1;
     float flexibleWidth = -1;    // > 0: takes a share of the spare room
     float flexibleHeight = -1;
+
+    template <class V>
+    void Fields(V& v) {
+        v("ignoreLayout", ignoreLayout);
+        v("preferredWidth", preferredWidth);
+        v("preferredHeight", preferredHeight);
+        v("flexibleWidth", flexibleWidth);
+        v("flexibleHeight", flexibleHeight);
+    }
 };
 
 // Preferred size of an element on one axis, canvas units: LayoutElement,
@@ -33,6 +50,12 @@ class LayoutGroup : public engine::Component {
 public:
     RectOffset padding;
     TextAnchor childAlignment = TextAnchor::UpperLeft;
+
+    template <class V>
+    void Fields(V& v) {
+        v("padding", padding);
+        v("childAlignment", childAlignment);
+    }
 
     // Places the children (the UI system calls it each layout pass).
     virtual void ArrangeChildren() = 0;
@@ -58,6 +81,17 @@ public:
     bool childForceExpandWidth = false;  // share the spare room
     bool childForceExpandHeight = false;
     bool reverseArrangement = false;
+
+    template <class V>
+    void Fields(V& v) {
+        LayoutGroup::Fields(v);
+        v("spacing", spacing);
+        v("childControlWidth", childControlWidth);
+        v("childControlHeight", childControlHeight);
+        v("childForceExpandWidth", childForceExpandWidth);
+        v("childForceExpandHeight", childForceExpandHeight);
+        v("reverseArrangement", reverseArrangement);
+    }
 
     void ArrangeChildren() override;
     float PreferredContentSize(Axis axis) const override;
@@ -91,6 +125,15 @@ public:
     Constraint constraint = Constraint::Flexible;
     int constraintCount = 2;
 
+    template <class V>
+    void Fields(V& v) {
+        LayoutGroup::Fields(v);
+        v("cellSize", cellSize);
+        v("spacing", spacing);
+        v("constraint", constraint);
+        v("constraintCount", constraintCount);
+    }
+
     void ArrangeChildren() override;
     float PreferredContentSize(Axis axis) const override;
 
@@ -106,7 +149,22 @@ public:
     FitMode horizontalFit = FitMode::Unconstrained;
     FitMode verticalFit = FitMode::Unconstrained;
 
+    template <class V>
+    void Fields(V& v) {
+        v("horizontalFit", horizontalFit);
+        v("verticalFit", verticalFit);
+    }
+
     void Fit();
 };
 
 }  // namespace ui
+
+template <>
+struct engine::EnumNames<ui::GridLayoutGroup::Constraint> {
+    static constexpr std::string_view names[] = {"Flexible", "FixedColumnCount", "FixedRowCount"};
+};
+template <>
+struct engine::EnumNames<ui::ContentSizeFitter::FitMode> {
+    static constexpr std::string_view names[] = {"Unconstrained", "PreferredSize"};
+};

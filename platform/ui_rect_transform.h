@@ -59,6 +59,15 @@ public:
     Vector2 sizeDelta{100, 100};     // canvas units added to the anchored region
     Vector2 anchoredPosition{};      // pivot offset from the anchors' reference point
 
+    template <class V>
+    void Fields(V& v) {
+        v("anchorMin", anchorMin);
+        v("anchorMax", anchorMax);
+        v("pivot", pivot);
+        v("sizeDelta", sizeDelta);
+        v("anchoredPosition", anchoredPosition);
+    }
+
     // Rectangle in local units, relative to the pivot (x, y = bottom left).
     Rect rect() const;
     // Corners in screen pixels: bottom left, bottom right, top right, top left.

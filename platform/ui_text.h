@@ -111,6 +111,23 @@ public:
     int resizeTextMinSize = 10;
     int resizeTextMaxSize = 40;
 
+    template <class V>
+    void Fields(V& v) {
+        Graphic::Fields(v);
+        v("text", text);
+        v("font", font);
+        v("fontName", fontName);
+        v("fontStyle", fontStyle);
+        v("fontSize", fontSize);
+        v("lineSpacing", lineSpacing);
+        v("alignment", alignment);
+        v("horizontalOverflow", horizontalOverflow);
+        v("verticalOverflow", verticalOverflow);
+        v("resizeTextForBestFit", resizeTextForBestFit);
+        v("resizeTextMinSize", resizeTextMinSize);
+        v("resizeTextMaxSize", resizeTextMaxSize);
+    }
+
     // The font this label draws with (font, else fontName from the UI system).
     std::shared_ptr<Font> ResolvedFont() const;
     void SetFont(std::shared_ptr<Font> f) { font = std::move(f); }
@@ -147,3 +164,22 @@ private:
 using Label = Text;
 
 }  // namespace ui
+
+template <>
+struct engine::EnumNames<ui::TextAnchor> {
+    static constexpr std::string_view names[] = {"UpperLeft",  "UpperCenter",  "UpperRight",
+                                                 "MiddleLeft", "MiddleCenter", "MiddleRight",
+                                                 "LowerLeft",  "LowerCenter",  "LowerRight"};
+};
+template <>
+struct engine::EnumNames<ui::HorizontalWrapMode> {
+    static constexpr std::string_view names[] = {"Wrap", "Overflow"};
+};
+template <>
+struct engine::EnumNames<ui::VerticalWrapMode> {
+    static constexpr std::string_view names[] = {"Truncate", "Overflow"};
+};
+template <>
+struct engine::EnumNames<ui::FontStyle> {
+    static constexpr std::string_view names[] = {"Normal", "Bold"};
+};

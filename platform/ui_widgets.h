@@ -25,6 +25,16 @@ struct ColorBlock {
     Color disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
     float colorMultiplier = 1;
     float fadeDuration = 0.1f;  // seconds of unscaled time; 0 switches at once
+
+    template <class V>
+    void Fields(V& v) {
+        v("normalColor", normalColor);
+        v("highlightedColor", highlightedColor);
+        v("pressedColor", pressedColor);
+        v("disabledColor", disabledColor);
+        v("colorMultiplier", colorMultiplier);
+        v("fadeDuration", fadeDuration);
+    }
 };
 
 // Base of the interactive widgets: interactable flag (together with the
@@ -44,6 +54,14 @@ public:
     // Graphic tinted by the transition; the Graphic on this object when unset.
     engine::Ref<Graphic> targetGraphic;
 
+    template <class V>
+    void Fields(V& v) {
+        v("transition", transition);
+        v("colors", colors);
+        v("targetGraphic", targetGraphic);
+        v("interactable_", interactable_);
+    }
+
     bool interactable() const { return interactable_; }
     void SetInteractable(bool value);
     // Own flag, and every canvas group above allows interaction.
@@ -60,7 +78,6 @@ public:
     void OnEnable() override;
     void OnDisable() override;
     void Update() override;
-    void RemapReferences(const engine::CloneMap& map) override;
 
 protected:
     Selectable() = default;
@@ -94,6 +111,12 @@ class ToggleGroup : public engine::ComponentOf<ToggleGroup> {
 public:
     bool allowSwitchOff = false;
 
+    // The toggles register themselves when enabled: not a field.
+    template <class V>
+    void Fields(V& v) {
+        v("allowSwitchOff", allowSwitchOff);
+    }
+
     void RegisterToggle(Toggle& toggle);
     void UnregisterToggle(Toggle& toggle);
     // Switches the other toggles of the group off.
@@ -118,6 +141,14 @@ public:
     engine::Ref<Graphic> graphic;
     engine::Event<bool> onValueChanged;
 
+    template <class V>
+    void Fields(V& v) {
+        Selectable::Fields(v);
+        v("graphic", graphic);
+        v("isOn_", isOn_);
+        v("group_", group_);
+    }
+
     bool isOn() const { return isOn_; }
     void SetIsOn(bool on);                // raises onValueChanged when it changes
     void SetIsOnWithoutNotify(bool on);
@@ -128,7 +159,6 @@ public:
     void OnEnable() override;
     void Start() override;
     void OnDisable() override;
-    void RemapReferences(const engine::CloneMap& map) override;
 
 private:
     friend class ToggleGroup;
@@ -155,6 +185,18 @@ public:
     bool wholeNumbers = false;
     engine::Event<float> onValueChanged;
 
+    template <class V>
+    void Fields(V& v) {
+        Selectable::Fields(v);
+        v("fillRect", fillRect);
+        v("handleRect", handleRect);
+        v("direction", direction);
+        v("minValue", minValue);
+        v("maxValue", maxValue);
+        v("wholeNumbers", wholeNumbers);
+        v("value_", value_);
+    }
+
     // Clamped to [minValue, maxValue] and rounded with wholeNumbers.
     float value() const;
     void SetValue(float v);               // raises onValueChanged when it changes
@@ -167,7 +209,6 @@ public:
     void OnDrag(PointerEventData& data) override;
     void OnEnable() override;
     void Update() override;
-    void RemapReferences(const engine::CloneMap& map) override;
 
     // Moves the fill and handle anchors to the current value.
     void UpdateVisuals();
@@ -201,6 +242,17 @@ public:
     engine::Event<const std::string&> onValueChanged;
     engine::Event<const std::string&> onEndEdit;
 
+    template <class V>
+    void Fields(V& v) {
+        Selectable::Fields(v);
+        v("textComponent", textComponent);
+        v("placeholder", placeholder);
+        v("contentType", contentType);
+        v("characterLimit", characterLimit);
+        v("readOnly", readOnly);
+        v("text_", text_);
+    }
+
     const std::string& text() const { return text_; }
     void SetText(std::string value);   // raises onValueChanged when it changes
     void SetTextWithoutNotify(std::string value);
@@ -217,7 +269,6 @@ public:
     void OnEditKey(engine::KeyCode key) override;
     void OnEnable() override;
     void OnDisable() override;
-    void RemapReferences(const engine::CloneMap& map) override;
 
 private:
     bool Accepts(char32_t c, std::u32string_view current) const;
@@ -251,6 +302,19 @@ public:
     bool clipContent = true;          // clip drawing and ray casts to the viewport
     engine::Event<Vector2> onValueChanged;
 
+    template <class V>
+    void Fields(V& v) {
+        v("content", content);
+        v("viewport", viewport);
+        v("horizontal", horizontal);
+        v("vertical", vertical);
+        v("movementType", movementType);
+        v("elasticity", elasticity);
+        v("inertia", inertia);
+        v("decelerationRate", decelerationRate);
+        v("clipContent", clipContent);
+    }
+
     Vector2 velocity() const { return velocity_; }
     void SetVelocity(Vector2 v) { velocity_ = v; }
     void StopMovement() { velocity_ = {}; }
@@ -272,7 +336,6 @@ public:
     void OnEndDrag(PointerEventData& data) override;
     void OnDisable() override;
     void LateUpdate() override;
-    void RemapReferences(const engine::CloneMap& map) override;
 
 private:
     struct Bounds2 {
@@ -294,3 +357,20 @@ private:
 };
 
 }  // namespace ui
+
+template <>
+struct engine::EnumNames<ui::Selectable::Transition> {
+    static constexpr std::string_view names[] = {"None", "ColorTint"};
+};
+template <>
+struct engine::EnumNames<ui::Slider::Direction> {
+    static constexpr std::string_view names[] = {"LeftToRight", "RightToLeft", "BottomToTop", "TopToBottom"};
+};
+template <>
+struct engine::EnumNames<ui::InputField::ContentType> {
+    static constexpr std::string_view names[] = {"Standard", "IntegerNumber", "DecimalNumber", "Password"};
+};
+template <>
+struct engine::EnumNames<ui::ScrollRect::MovementType> {
+    static constexpr std::string_view names[] = {"Unrestricted", "Elastic", "Clamped"};
+};

@@ -4,11 +4,6 @@
 #include "platform/camera.h"
 #include "platform/physics.h"
 
-void EraserCutter::RemapReferences(const engine::CloneMap& map) {
-    map.Remap(stone);
-    map.Remap(eraserSprite);
-}
-
 void EraserCutter::Start() {
     _zValue = transform().position().z;
     _pixelsCleaned = 0;

@@ -26,6 +26,13 @@ public:
     engine::Ref<engine::MeshRenderer> stone;
     engine::Ref<engine::SpriteRenderer> eraserSprite;  // its sprite is the brush
 
+    template <class V>
+    void Fields(V& v) {
+        v("maskTexture", maskTexture);
+        v("stone", stone);
+        v("eraserSprite", eraserSprite);
+    }
+
     // Erases the brush at texture coordinate `uv` and shows the result.
     void EraseAt(engine::Vector2 uv);
 
@@ -34,7 +41,6 @@ public:
 
     void Start() override;
     void Update() override;
-    void RemapReferences(const engine::CloneMap& map) override;
 
 private:
     float _zValue = 0;

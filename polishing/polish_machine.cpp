@@ -28,17 +28,6 @@ void PolishMachine::OnDestroy() {
     if (Instance.get() == this) Instance = nullptr;
 }
 
-void PolishMachine::RemapReferences(const engine::CloneMap& map) {
-    map.Remap(sellButton);
-    map.Remap(progressSlider);
-    map.Remap(progressText);
-    map.Remap(polishTutorial);
-    map.Remap(PolishMachinesConfig);
-    map.Remap(CurrentMachineGO);
-    map.Remap(FinishPS);
-    map.Remap(GarbagePS);
-}
-
 void PolishMachine::OnEnable() {
     if (_stepStarted) return;
     _stepStarted = true;

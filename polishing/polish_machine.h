@@ -59,6 +59,29 @@ public:
     engine::Ref<engine::GameObject> CurrentMachineGO;  // the model of the current tool
     int pixelsCleaned = 0;                           // counted erased pixels in this level
 
+    template <class V>
+    void Fields(V& v) {
+        v("maskTexture", maskTexture);
+        v("sellButton", sellButton);
+        v("progressSlider", progressSlider);
+        v("progressText", progressText);
+        v("polishTutorial", polishTutorial);
+        v("eraserRadius", eraserRadius);
+        v("GetCurMachineFromEditor", GetCurMachineFromEditor);
+        v("CurrentMachine", CurrentMachine);
+        v("PolishMachinesConfig", PolishMachinesConfig);
+        v("nextPercent", nextPercent);
+        v("FinishPS", FinishPS);
+        v("GarbagePS", GarbagePS);
+        v("mouseOffsetX", mouseOffsetX);
+        v("mouseOffsetY", mouseOffsetY);
+        v("cleanOffsetX", cleanOffsetX);
+        v("cleanOffsetY", cleanOffsetY);
+        v("_defaultPosition", _defaultPosition);
+        v("_defaultRotation", _defaultRotation);
+        v("CurrentMachineGO", CurrentMachineGO);
+    }
+
     // (Re)creates the model of the current tool (also called by the tools
     // picker after a tool change).
     void InitModel();
@@ -80,7 +103,6 @@ public:
     void OnEnable() override;
     void Update() override;
     void OnDestroy() override;
-    void RemapReferences(const engine::CloneMap& map) override;
 
 private:
     void StartStep();

@@ -35,6 +35,14 @@ public:
     std::vector<std::shared_ptr<engine::Sprite>> toolsSprites;      // icon by id
     std::vector<std::shared_ptr<engine::Sprite>> toolsSihlouettes;  // silhouette by id
 
+    template <class V>
+    void Fields(V& v) {
+        v("PolishMachinesList", PolishMachinesList);
+        v("MachinePrices", MachinePrices);
+        v("toolsSprites", toolsSprites);
+        v("toolsSihlouettes", toolsSihlouettes);
+    }
+
     // ---- process-wide ----
     static inline engine::ProcessLocal<int> ActiveToolId{-1};
 

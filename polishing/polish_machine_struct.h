@@ -17,4 +17,17 @@ struct PolishMachineStruct {
     engine::Vector3 ShopScale{1, 1, 1};             // model in the shop preview
     engine::Vector3 ShopPosition;
     engine::Vector3 ShopRotation;                   // Euler angles, degrees
+
+    template <class V>
+    void Fields(V& v) {
+        v("Id", Id);
+        v("MachinePrefab", MachinePrefab);
+        v("Position", Position);
+        v("IsHorizontal", IsHorizontal);
+        v("ShopBtnSprite", ShopBtnSprite);
+        v("ShopOpenedElemSprite", ShopOpenedElemSprite);
+        v("ShopScale", ShopScale);
+        v("ShopPosition", ShopPosition);
+        v("ShopRotation", ShopRotation);
+    }
 };

@@ -13,6 +13,9 @@ class ToolsPickerWidget : public engine::ComponentOf<ToolsPickerWidget> {
 public:
     static inline engine::ProcessLocal<engine::Ref<ToolsPickerWidget>> Instance;
 
+    template <class V>
+    void Fields(V&) {}
+
     // Deactivates the picker's object if it is active.
     void Hide();
 

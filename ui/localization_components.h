@@ -21,6 +21,13 @@ public:
     bool upperCase = false;    // upper-cased by the rules of the system language
     bool useLocalFont = true;  // take the table's font when it has one
 
+    template <class V>
+    void Fields(V& v) {
+        v("key", key);
+        v("upperCase", upperCase);
+        v("useLocalFont", useLocalFont);
+    }
+
     // Label = the key's text without arguments (upper-cased when upperCase),
     // when the table has the key; then the table's font. `key` is not changed.
     void SetText(const std::string& textKey);
@@ -41,10 +48,21 @@ public:
     struct ImageLocaleSettings {
         std::string locale;  // system language
         std::shared_ptr<engine::Sprite> sprite;
+
+        template <class V>
+        void Fields(V& v) {
+            v("locale", locale);
+            v("sprite", sprite);
+        }
     };
 
     // ---- scene settings ----
     std::vector<ImageLocaleSettings> images;
+
+    template <class V>
+    void Fields(V& v) {
+        v("images", images);
+    }
 
     void Awake() override;
 
@@ -53,6 +71,10 @@ private:
     engine::Ref<ui::Image> _image;
 };
 
-class LocalizedButton : public engine::ComponentOf<LocalizedButton> {};
+class LocalizedButton : public engine::ComponentOf<LocalizedButton> {
+public:
+    template <class V>
+    void Fields(V&) {}
+};
 
 }  // namespace BaseModule

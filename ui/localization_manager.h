@@ -57,12 +57,25 @@ public:
         std::vector<std::string> languages;  // system languages that use this table
         std::string file;                    // resource name of the table
         std::shared_ptr<ui::Font> font;      // may be absent
+
+        template <class V>
+        void Fields(V& v) {
+            v("languages", languages);
+            v("file", file);
+            v("font", font);
+        }
     };
 
     // ---- scene settings ----
     std::vector<LocalizationFile> texts;
     // The language whose table serves a system language that no entry names.
     std::string fallbackLanguage = "English";
+
+    template <class V>
+    void Fields(V& v) {
+        v("texts", texts);
+        v("fallbackLanguage", fallbackLanguage);
+    }
 
     // ---- process-wide ----
     static inline engine::ProcessLocal<engine::Ref<LocalizationManager>> Instance;

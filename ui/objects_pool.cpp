@@ -36,10 +36,6 @@ void ObjectsPool::OnDestroy() {
     if (Instance.get() == this) Instance = nullptr;
 }
 
-void ObjectsPool::RemapReferences(const engine::CloneMap& map) {
-    for (Pool& pool : Pools) map.Remap(pool.templateObject);
-}
-
 const ObjectsPool::Pool* ObjectsPool::FindPool(int objectId) const {
     for (const Pool& pool : Pools)
         if (pool.id == objectId) return &pool;

@@ -24,15 +24,26 @@ class ObjectsPool : public engine::ComponentOf<ObjectsPool> {
         int id = 0;
         engine::Ref<engine::GameObject> templateObject;  // the object copied
         int size = 0;                                    // copies made at start
+
+        template <class V>
+        void Fields(V& v) {
+            v("id", id);
+            v("templateObject", templateObject);
+            v("size", size);
+        }
     };
 
     std::vector<Pool> Pools;  // scene setting
+
+    template <class V>
+    void Fields(V& v) {
+        v("Pools", Pools);
+    }
 
     static inline engine::ProcessLocal<engine::Ref<ObjectsPool>> Instance;
 
     void Awake() override;
     void OnDestroy() override;
-    void RemapReferences(const engine::CloneMap& map) override;
 
     // Takes the oldest idle copy of pool `objectId`, places it at `position`
     // with `rotation` (Euler degrees), activates it and returns it; it stays

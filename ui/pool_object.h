@@ -9,6 +9,12 @@ class PoolObject : public engine::ComponentOf<PoolObject> {
   public:
     int poolId = 0;       // id of the pool that made this copy
     bool inPool = false;  // true while idle in its pool
+
+    template <class V>
+    void Fields(V& v) {
+        v("poolId", poolId);
+        v("inPool", inPool);
+    }
 };
 
 }  // namespace BaseModule

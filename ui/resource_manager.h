@@ -18,6 +18,11 @@ class ResourceManager : public engine::ComponentOf<ResourceManager> {
     // Scene setting: every sprite the game asks for by name.
     std::vector<std::shared_ptr<engine::Sprite>> spites;
 
+    template <class V>
+    void Fields(V& v) {
+        v("spites", spites);
+    }
+
     // The manager of this run; the first one created is kept and a later
     // duplicate (the scene that holds it loaded again) destroys itself.
     static inline engine::ProcessLocal<engine::Ref<ResourceManager>> Instance;

@@ -15,11 +15,14 @@ public:
     engine::Ref<ui::Text> label;
     std::string suffix = "%";
 
-    void LateUpdate() override;
-    void RemapReferences(const engine::CloneMap& map) override {
-        map.Remap(slider);
-        map.Remap(label);
+    template <class V>
+    void Fields(V& v) {
+        v("slider", slider);
+        v("label", label);
+        v("suffix", suffix);
     }
+
+    void LateUpdate() override;
 };
 
 }  // namespace content::release_game

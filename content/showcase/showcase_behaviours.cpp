@@ -61,14 +61,4 @@ void ShowcaseController::OnDestroy() {
     if (auto* s = speedSlider.get()) s->onValueChanged.Unsubscribe(sliderId_);
 }
 
-void ShowcaseController::RemapReferences(const engine::CloneMap& map) {
-    map.Remap(sparkleButton);
-    map.Remap(animateButton);
-    map.Remap(speedSlider);
-    map.Remap(speedLabel);
-    map.Remap(burst);
-    map.Remap(labelAnimator);
-    map.Remap(gemSpinner);
-}
-
 }  // namespace content

@@ -16,6 +16,11 @@ namespace content {
 class Spinner : public engine::ComponentOf<Spinner> {
 public:
     float degreesPerSecond = 40.0f;
+
+    template <class V>
+    void Fields(V& v) {
+        v("degreesPerSecond", degreesPerSecond);
+    }
     void Update() override;
 };
 
@@ -27,6 +32,15 @@ public:
     float degreesPerSecond = 120.0f;
     float tiltDegrees = 25.0f;  // orbit plane tipped about the x axis
     float angleDegrees = 0.0f;  // where on the orbit it is now (0: +x side, 270: in front)
+
+    template <class V>
+    void Fields(V& v) {
+        v("centre", centre);
+        v("radius", radius);
+        v("degreesPerSecond", degreesPerSecond);
+        v("tiltDegrees", tiltDegrees);
+        v("angleDegrees", angleDegrees);
+    }
     void Update() override;
 };
 
@@ -35,9 +49,14 @@ class PopEventLabel : public engine::ComponentOf<PopEventLabel>, public engine::
 public:
     engine::Ref<ui::Text> label;
     std::string prefix = "Animation event #";
+
+    template <class V>
+    void Fields(V& v) {
+        v("label", label);
+        v("prefix", prefix);
+    }
     int count() const { return count_; }
     void OnAnimationEvent(const engine::AnimationEvent& event) override;
-    void RemapReferences(const engine::CloneMap& map) override { map.Remap(label); }
 
 private:
     int count_ = 0;
@@ -54,9 +73,19 @@ public:
     engine::Ref<engine::Animator> labelAnimator;
     engine::Ref<Spinner> gemSpinner;
 
+    template <class V>
+    void Fields(V& v) {
+        v("sparkleButton", sparkleButton);
+        v("animateButton", animateButton);
+        v("speedSlider", speedSlider);
+        v("speedLabel", speedLabel);
+        v("burst", burst);
+        v("labelAnimator", labelAnimator);
+        v("gemSpinner", gemSpinner);
+    }
+
     void Start() override;
     void OnDestroy() override;
-    void RemapReferences(const engine::CloneMap& map) override;
 
 private:
     void ShowSpeed(float degreesPerSecond);

@@ -6,12 +6,6 @@
 
 namespace ui {
 
-void InputField::RemapReferences(const engine::CloneMap& map) {
-    Selectable::RemapReferences(map);
-    map.Remap(textComponent);
-    map.Remap(placeholder);
-}
-
 void InputField::SetText(std::string value) {
     if (characterLimit > 0) {
         std::u32string s = DecodeUtf8(value);

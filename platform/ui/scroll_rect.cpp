@@ -37,11 +37,6 @@ float SmoothDamp(float current, float target, float& velocity, float smoothTime,
 
 }  // namespace
 
-void ScrollRect::RemapReferences(const engine::CloneMap& map) {
-    map.Remap(content);
-    map.Remap(viewport);
-}
-
 RectTransform* ScrollRect::viewRect() const {
     if (RectTransform* v = viewport.get()) return v;
     return GetComponent<RectTransform>();

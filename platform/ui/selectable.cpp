@@ -17,8 +17,6 @@ Selectable::Selectable(const Selectable& other)
       targetGraphic(other.targetGraphic),
       interactable_(other.interactable_) {}
 
-void Selectable::RemapReferences(const engine::CloneMap& map) { map.Remap(targetGraphic); }
-
 void Selectable::SetInteractable(bool value) {
     if (interactable_ == value) return;
     interactable_ = value;

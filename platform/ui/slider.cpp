@@ -11,12 +11,6 @@ float& AxisOf(Vector2& v, int axis) { return axis == 0 ? v.x : v.y; }
 
 }  // namespace
 
-void Slider::RemapReferences(const engine::CloneMap& map) {
-    Selectable::RemapReferences(map);
-    map.Remap(fillRect);
-    map.Remap(handleRect);
-}
-
 float Slider::ClampValue(float v) const {
     float lo = std::min(minValue, maxValue), hi = std::max(minValue, maxValue);
     if (!std::isfinite(v)) v = lo;

@@ -6,12 +6,6 @@ namespace ui {
 
 // ---- Toggle ----
 
-void Toggle::RemapReferences(const engine::CloneMap& map) {
-    Selectable::RemapReferences(map);
-    map.Remap(graphic);
-    map.Remap(group_);
-}
-
 void Toggle::SetIsOn(bool on) { Set(on, true); }
 void Toggle::SetIsOnWithoutNotify(bool on) { Set(on, false); }
 

@@ -22,6 +22,7 @@
 #include "platform/resources.h"
 #include "platform/sprite_renderer.h"
 #include "platform/ui.h"
+#include "tests/support/field_access.h"
 #include "ui/localization_manager.h"
 
 namespace flow_test {
@@ -366,12 +367,7 @@ void Build(engine::Engine& e, const GameScreenOptions& options) {
     gc.bigRocksExplosion = &bigRocks;
     gc.rockPartsPS = &rockParts;
     gc.CfxRingConnection = {&ring1, &ring2};
-    gc.FinishPolishPSTransform = &finishPolish.transform();
     gc.cameraAnimator = &cameraAnimator;
-    gc.characterContainer = &characterContainer.transform();
-    gc.stoneSpawn = &stoneSpawn.transform();
-    gc.stoneRotation = &stoneRotation.transform();
-    gc.ringSpawn = &ringSpawn.transform();
     gc.stoneContainerAnimator = &containerAnimator;
     gc.stoneContour = &contour;
     gc.outerFigureName = &figureName;
@@ -381,9 +377,6 @@ void Build(engine::Engine& e, const GameScreenOptions& options) {
     gc.greatText = &greatText;
     gc.greatTextImage = &greatImage;
     gc.greatTextAC = &greatAnimator;
-    gc.StonePreviewHolder = &stonePreview.transform();
-    gc.RingPreviewHolder = &ringPreview.transform();
-    gc.ComplexOrderContainer = &complexContainer.transform();
     gc.ComplexClientOrderPreview = &complexPreview;
     gc.orderContainer = &orderContainer;
     gc.colorQualitySlider = &colorSlider;
@@ -391,6 +384,17 @@ void Build(engine::Engine& e, const GameScreenOptions& options) {
     gc.purityQualitySlider = &puritySlider;
     gc.moneyText = &moneyText;
     gc.buttonMoneyValue = &buttonMoney;
+    // The places the controller puts things under, bound by object as a scene
+    // file names them: each field takes the object's transform.
+    for (const auto& [field, object] : {std::pair<const char*, GameObject*>{"FinishPolishPSTransform", &finishPolish},
+                                        {"characterContainer", &characterContainer},
+                                        {"stoneSpawn", &stoneSpawn},
+                                        {"stoneRotation", &stoneRotation},
+                                        {"ringSpawn", &ringSpawn},
+                                        {"StonePreviewHolder", &stonePreview},
+                                        {"RingPreviewHolder", &ringPreview},
+                                        {"ComplexOrderContainer", &complexContainer}})
+        EXPECT_TRUE(test_support::BindField(gc, field, *object)) << field;
     if (options.extend) options.extend(e, gc);
     if (options.tune) options.tune(gc);
 }

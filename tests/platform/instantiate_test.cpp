@@ -22,11 +22,14 @@ public:
     bool awokeWithMuzzle = false;
 
     void Awake() override { awokeWithMuzzle = muzzle && muzzle->IsChildOf(transform()); }
-    void RemapReferences(const CloneMap& map) override {
-        map.Remap(muzzle);
-        map.Remap(target);
-        map.Remap(partner);
-        map.Remap(marks);
+    template <class V>
+    void Fields(V& v) {
+        v("speed", speed);
+        v("title", title);
+        v("muzzle", muzzle);
+        v("target", target);
+        v("partner", partner);
+        v("marks", marks);
     }
 };
 
