@@ -25,8 +25,12 @@ struct Showcase {
         engine::WindowOptions options;
         options.offscreen = true;
         options.vsync = false;
-        ok = window.Open(engine, options);
-        if (!ok) return;
+        engine::Status opened = window.Open(engine, options);
+        ok = opened.ok();
+        if (!ok) {
+            engine::LogError(opened.error().message);
+            return;
+        }
         engine.SetRenderHook([this] { window.Render(engine); });
         content::RegisterShowcase(engine);
         engine.LoadScreen(content::kShowcaseScreen);
