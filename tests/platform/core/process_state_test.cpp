@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/platform/probe.h"
+#include "tests/platform/core/probe.h"
 
 using namespace engine;
 
