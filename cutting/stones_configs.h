@@ -75,7 +75,7 @@ public:
         v("orderPreviews", orderPreviews);
     }
 
-    static inline engine::Ref<StonesConfigs> Instance;
+    static inline engine::ProcessLocal<engine::Ref<StonesConfigs>> Instance;
 
     // The ids answered before a catalogue is enabled: the game's ten contours.
     static constexpr int FallbackIdCount = 10;

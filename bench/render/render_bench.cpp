@@ -26,8 +26,12 @@ struct Showcase {
         engine::WindowOptions options;
         options.offscreen = true;
         options.vsync = false;
-        ok = window.Open(engine, options);
-        if (!ok) return;
+        engine::Status opened = window.Open(engine, options);
+        ok = opened.ok();
+        if (!ok) {
+            engine::LogError(opened.error().message);
+            return;
+        }
         engine.SetRenderHook([this] { window.Render(engine); });
         engine::Resources::SetFolder(JEWELRY_CONTENT_DATA);  // the screen's file
         content::RegisterShowcase(engine);

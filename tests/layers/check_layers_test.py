@@ -55,7 +55,7 @@ class IncludeRules(unittest.TestCase):
                 "newgame/c.cpp": "#include <SDL.h>\n",
                 "platform/sqlite/d.cpp": "#include <sqlite3.h>\n",
                 "app/main.cpp": "#include \"platform/desktop/desktop_analytics.h\"\n",
-                "tests/render/e.cpp": "#include \"platform/sdl/event_mapping.h\"\n",
+                "tests/platform/gles/e.cpp": "#include \"platform/sdl/event_mapping.h\"\n",
                 "content/data/readme.txt": "#include <sqlite3.h>\n",
             }
             for path, text in files.items():

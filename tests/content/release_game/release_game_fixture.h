@@ -12,6 +12,7 @@
 
 #include "content/release_game/release_game.h"
 #include "flow/game_controller.h"
+#include "platform/platform.h"
 #include "platform/camera.h"
 #include "platform/device.h"
 #include "platform/engine.h"
@@ -28,7 +29,7 @@ protected:
 
     void SetUp() override {
         engine::ProcessState::ResetAll();
-        engine::SetPrefs(std::make_unique<engine::MemoryPreferences>());
+        engine::Platform::Current().prefs = std::make_unique<engine::MemoryPreferences>();
         engine::Logger::ClearRecords();
         engine::Random::Shared().Seed(engine::Random::kDefaultSeed);
         engine::Device::SetSystemLanguage(language);
