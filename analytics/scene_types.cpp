@@ -7,6 +7,7 @@
 namespace Statistics {
 
 void RegisterSceneTypes(engine::SceneRegistry& r) {
+    if (!r.FirstTime("analytics")) return;
     r.AddComponentType<Statistic>("Statistic");
     r.AddComponentType<AppMetricaActivator>("AppMetricaActivator");
     r.AddComponentType<::TestABGroupController>("TestABGroupController");

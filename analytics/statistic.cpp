@@ -62,12 +62,6 @@ const char* ToString(StatisticType type) {
     return "unknown";
 }
 
-const int Statistic::resetHook = engine::ProcessState::OnReset([] {
-    _statisticHandlers.clear();
-    _appsFlyerDevKey.clear();
-    _instance.Reset();
-});
-
 void Statistic::SendEvent(const std::string& eventName) {
     ForEachHandler(_statisticHandlers, All(), [&](IStatisticHandler& h) {
         if (h.GetType() == Type::AppsFlyer && !StartsWith(eventName, AppsFlyerPrefix))
@@ -139,7 +133,7 @@ void Statistic::Initialize(const Types& types) {
         } catch (...) {
             engine::LogWarning(std::string("Statistic handler ") + ToString(type) + " failed to initialize");
         }
-        _statisticHandlers.push_back(std::move(handler));
+        _statisticHandlers->push_back(std::move(handler));
     }
 }
 
@@ -173,8 +167,8 @@ void Statistic::OnDestroy() {
     // The handlers belong to the hub: a hub made later (a new engine in the
     // same process) starts from an empty list instead of doubling every report.
     if (_instance.get() != this) return;
-    _statisticHandlers.clear();
-    _instance.Reset();
+    _statisticHandlers->clear();
+    _instance = nullptr;
 }
 
 void Statistic::ReportVisit() {

@@ -102,10 +102,9 @@ private:
     // Reports a visit unless the last one was at most VisitIntervalSeconds ago.
     void ReportVisit();
 
-    static inline std::vector<std::unique_ptr<IStatisticHandler>> _statisticHandlers;
-    static inline std::string _appsFlyerDevKey;  // secret: never logged
-    static inline engine::Ref<Statistic> _instance;
-    static const int resetHook;
+    static inline engine::ProcessLocal<std::vector<std::unique_ptr<IStatisticHandler>>> _statisticHandlers;
+    static inline engine::ProcessLocal<std::string> _appsFlyerDevKey;  // secret: never logged
+    static inline engine::ProcessLocal<engine::Ref<Statistic>> _instance;
 };
 
 }  // namespace Statistics

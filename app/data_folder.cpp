@@ -10,25 +10,20 @@
 
 namespace app {
 
-std::filesystem::path ResolveDataFolder(const std::string& requested, std::string& error) {
+engine::Result<std::filesystem::path> ResolveDataFolder(const std::string& requested) {
     std::filesystem::path folder;
     if (!requested.empty()) {
         folder = requested;
     } else {
         char* pref = SDL_GetPrefPath("jewelry-studio", "jewelry");
-        if (!pref) {
-            error = std::string("no user data folder: ") + SDL_GetError();
-            return {};
-        }
+        if (!pref) return engine::Error{std::string("no user data folder: ") + SDL_GetError()};
         folder = pref;
         SDL_free(pref);
     }
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
-    if (ec || !std::filesystem::is_directory(folder)) {
-        error = "cannot use data folder " + folder.string() + ": " + (ec ? ec.message() : "not a folder");
-        return {};
-    }
+    if (ec || !std::filesystem::is_directory(folder))
+        return engine::Error{"cannot use data folder " + folder.string() + ": " + (ec ? ec.message() : "not a folder")};
     return std::filesystem::absolute(folder, ec);
 }
 

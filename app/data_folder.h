@@ -5,11 +5,13 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/result.h"
+
 namespace app {
 
-// Creates the folder when needed. Returns an empty path (and sets `error`)
-// when it cannot be used.
-std::filesystem::path ResolveDataFolder(const std::string& requested, std::string& error);
+// Creates the folder when needed. Gives its absolute path, or why it cannot
+// be used.
+engine::Result<std::filesystem::path> ResolveDataFolder(const std::string& requested);
 
 // Sends the engine log to stderr and appends it to `file`; returns false when
 // the file cannot be opened (the log still goes to stderr).

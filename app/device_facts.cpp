@@ -11,6 +11,7 @@
 
 #include "platform/device.h"
 #include "platform/log.h"
+#include "platform/platform.h"
 
 namespace app {
 namespace {
@@ -60,7 +61,7 @@ std::string LanguageNameForLocale(const std::string& locale) {
     return "Unknown";
 }
 
-void SetUpDeviceFacts(const std::filesystem::path& folder) {
+engine::DeviceFacts DesktopDeviceFacts(const std::filesystem::path& folder) {
     const auto file = folder / "device_id";
     std::string id;
     if (std::ifstream in(file); in) std::getline(in, id);
@@ -71,10 +72,15 @@ void SetUpDeviceFacts(const std::filesystem::path& folder) {
         out << id << '\n';
         if (!out) engine::LogError("Cannot write " + file.string() + "; the device id lasts for this run only");
     }
-    engine::Device::SetDeviceUniqueIdentifier(id);
+    engine::DeviceFacts facts;
+    facts.deviceUniqueIdentifier = id;
     std::string locale = SystemLocale();
-    engine::Device::SetSystemLanguage(locale.empty() ? engine::Device::DefaultSystemLanguage
-                                                     : LanguageNameForLocale(locale));
+    facts.systemLanguage = locale.empty() ? engine::Device::DefaultSystemLanguage : LanguageNameForLocale(locale);
+    return facts;
+}
+
+void SetUpDeviceFacts(const std::filesystem::path& folder) {
+    engine::Platform::Current().device = DesktopDeviceFacts(folder);
 }
 
 }  // namespace app

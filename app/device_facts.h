@@ -5,10 +5,14 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/device.h"
+
 namespace app {
 
 // Reads `folder`/device_id, or writes a new random one when it is missing or
-// malformed; sets engine::Device's id and system language.
+// malformed; gives that id and the system language, the rest as defaults.
+engine::DeviceFacts DesktopDeviceFacts(const std::filesystem::path& folder);
+// The same, made the installed platform's facts.
 void SetUpDeviceFacts(const std::filesystem::path& folder);
 
 // English name of a language for a locale code such as "ru", "ru_RU.UTF-8" or

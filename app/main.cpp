@@ -19,6 +19,7 @@
 #include "platform/camera.h"
 #include "platform/desktop/desktop_analytics.h"
 #include "platform/engine.h"
+#include "platform/platform.h"
 #include "platform/resources.h"
 #include "platform/settings.h"
 #include "platform/sqlite_prefs.h"
@@ -35,46 +36,57 @@ bool ReadFile(const std::string& path, std::string& out) {
     return true;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    std::vector<std::string> args(argv + 1, argv + argc);
-    app::ParseResult parsed = app::ParseOptions(args);
-    if (!parsed.error.empty()) {
-        std::fprintf(stderr, "jewelry: %s\n", parsed.error.c_str());
-        return 2;
-    }
-    const app::Options& options = parsed.options;
-    if (options.help) {
-        std::fputs(app::HelpText().c_str(), stdout);
-        return 0;
-    }
-
-    std::string error;
-    std::filesystem::path dataDir = app::ResolveDataFolder(options.dataDir, error);
-    if (dataDir.empty()) {
-        std::fprintf(stderr, "jewelry: %s\n", error.c_str());
-        return 1;
-    }
-    app::AttachLogSinks(dataDir / "game.log");
-    engine::Log("Data folder: " + dataDir.string());
-
-    Statistics::AnalyticsSettings::Declare();
-    engine::Settings::LoadFile(options.settingsFile.empty() ? dataDir / "settings.json"
-                                                            : std::filesystem::path(options.settingsFile));
-    engine::SetPrefs(std::make_unique<engine::SqlitePreferences>(dataDir));
-    if (options.seed) engine::Random::Shared().Seed(*options.seed);
+// The desktop's services, built in the order their messages are logged: the
+// settings file, the SQLite store in the data folder, the seeded generator,
+// the source tree's content folder, the device facts and the analytics sinks.
+engine::Platform DesktopPlatform(const app::Options& options, const std::filesystem::path& dataDir) {
+    engine::Platform platform;
+    engine::Result<engine::SettingValues> settings = engine::Settings::ReadFile(
+        options.settingsFile.empty() ? dataDir / "settings.json" : std::filesystem::path(options.settingsFile));
+    if (settings) platform.settings = std::move(*settings);
+    else engine::LogError(settings.error().message);
+    platform.prefs = std::make_unique<engine::SqlitePreferences>(dataDir);
+    if (options.seed) platform.random.Seed(*options.seed);
     const std::filesystem::path exeFolder = app::ExecutableFolder();
     if (std::filesystem::path content = app::FindContentData(exeFolder); !content.empty()) {
-        engine::Resources::SetFolder(content);
+        platform.resourcesFolder = content;
         engine::Log("Content data: " + content.string());
     } else {
         engine::LogError("No content data beside the game (looked in " + (exeFolder / "data").string() + " and " +
                          (exeFolder / ".." / "share" / "jewelry" / "data").string() + "); using " +
                          engine::Resources::DefaultFolder + " in the working folder");
     }
-    app::SetUpDeviceFacts(dataDir);
-    engine::desktop::InstallDesktopAnalytics(dataDir);
+    platform.device = app::DesktopDeviceFacts(dataDir);
+    engine::desktop::AddDesktopAnalytics(platform, dataDir);
+    return platform;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    engine::Result<app::Options> parsed = app::ParseOptions(args);
+    if (!parsed) {
+        std::fprintf(stderr, "jewelry: %s\n", parsed.error().message.c_str());
+        return 2;
+    }
+    const app::Options& options = *parsed;
+    if (options.help) {
+        std::fputs(app::HelpText().c_str(), stdout);
+        return 0;
+    }
+
+    engine::Result<std::filesystem::path> folder = app::ResolveDataFolder(options.dataDir);
+    if (!folder) {
+        std::fprintf(stderr, "jewelry: %s\n", folder.error().message.c_str());
+        return 1;
+    }
+    const std::filesystem::path dataDir = *folder;
+    app::AttachLogSinks(dataDir / "game.log");
+    engine::Log("Data folder: " + dataDir.string());
+
+    Statistics::AnalyticsSettings::Declare();
+    engine::Platform::Install(DesktopPlatform(options, dataDir));
 
     app::PointerScript script;
     if (!options.scriptFile.empty()) {
@@ -83,11 +95,13 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "jewelry: cannot read script %s\n", options.scriptFile.c_str());
             return 2;
         }
-        script = app::ParsePointerScript(text);
-        if (!script.error.empty()) {
-            std::fprintf(stderr, "jewelry: %s: %s\n", options.scriptFile.c_str(), script.error.c_str());
+        engine::Result<app::PointerScript> parsedScript = app::ParsePointerScript(text);
+        if (!parsedScript) {
+            std::fprintf(stderr, "jewelry: %s: %s\n", options.scriptFile.c_str(),
+                         parsedScript.error().message.c_str());
             return 2;
         }
+        script = std::move(*parsedScript);
     }
 
     engine::Engine engine;
@@ -109,7 +123,7 @@ int main(int argc, char** argv) {
         engine::WindowedRunOptions run;
         run.frames = options.frames;
         run.screenshotFile = options.screenshotFile;
-        if (options.watchContent) run.watchContentFolder = engine::Resources::folder();
+        if (options.watchContent) run.watchContentFolder = engine::Resources::folder().string();
         app::AttachAutoplay(engine, options.autoplayOrders);
         return engine::RunWindowed(engine, window, run);
     }

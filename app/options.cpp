@@ -43,13 +43,9 @@ Options:
 )";
 }
 
-ParseResult ParseOptions(const std::vector<std::string>& args) {
-    ParseResult result;
-    Options& o = result.options;
-    auto fail = [&](const std::string& message) {
-        result.error = message;
-        return result;
-    };
+engine::Result<Options> ParseOptions(const std::vector<std::string>& args) {
+    Options o;
+    auto fail = [](const std::string& message) { return engine::Error{message}; };
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         auto value = [&](std::string& out) {
@@ -108,7 +104,7 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             return fail("unknown option " + a + " (see --help)");
         }
     }
-    return result;
+    return o;
 }
 
 }  // namespace app

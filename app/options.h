@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/result.h"
+
 namespace app {
 
 struct Options {
@@ -27,12 +29,8 @@ struct Options {
     bool watchContent = false;  // windowed: reload the screen when a content data file changes
 };
 
-struct ParseResult {
-    Options options;
-    std::string error;  // empty when the command line is valid
-};
-
-ParseResult ParseOptions(const std::vector<std::string>& args);
+// The options, or why the command line is not valid.
+engine::Result<Options> ParseOptions(const std::vector<std::string>& args);
 std::string HelpText();
 
 }  // namespace app

@@ -4,7 +4,7 @@
 
 namespace app {
 
-PointerScript ParsePointerScript(const std::string& text) {
+engine::Result<PointerScript> ParsePointerScript(const std::string& text) {
     PointerScript script;
     std::istringstream lines(text);
     std::string line;
@@ -15,11 +15,7 @@ PointerScript ParsePointerScript(const std::string& text) {
         std::istringstream words(line);
         std::string verb;
         if (!(words >> verb)) continue;
-        auto bad = [&](const std::string& why) {
-            script.error = "line " + std::to_string(number) + ": " + why;
-            script.commands.clear();
-            return script;
-        };
+        auto bad = [&](const std::string& why) { return engine::Error{"line " + std::to_string(number) + ": " + why}; };
         PointerCommand c{};
         std::string extra;
         if (verb == "press" || verb == "move") {

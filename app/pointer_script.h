@@ -13,6 +13,8 @@
 #include <variant>
 #include <vector>
 
+#include "platform/result.h"
+
 namespace app {
 
 struct PointerCommand {
@@ -24,9 +26,9 @@ struct PointerCommand {
 
 struct PointerScript {
     std::vector<PointerCommand> commands;
-    std::string error;  // "line N: ..." for the first bad line; empty when valid
 };
 
-PointerScript ParsePointerScript(const std::string& text);
+// The script, or "line N: ..." naming the first bad line.
+engine::Result<PointerScript> ParsePointerScript(const std::string& text);
 
 }  // namespace app

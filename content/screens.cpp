@@ -1,14 +1,12 @@
 #include "content/screens.h"
 
 #include "content/release_game/release_game.h"
-#include "content/scene_types.h"
 #include "content/showcase/showcase.h"
 #include "platform/engine.h"
 
 namespace content {
 
 void RegisterScreens(engine::Engine& engine) {
-    RegisterSceneTypes(engine.GetService<engine::SceneRegistry>());
     // A screen with nothing on it, for runs that only need the engine.
     engine.RegisterScreen("Empty", [](engine::Engine&) {});
     RegisterReleaseGame(engine);

@@ -13,12 +13,6 @@
 
 namespace {
 
-const int resetHook = engine::ProcessState::OnReset([] {
-    ContourPickerWidget::Instance = {};
-    ContourPickerWidget::IsGoodResult = true;
-    ContourPickerWidget::LockGoodResult = false;
-});
-
 void RemoveFirst(std::vector<int>& list, int id) {
     auto it = std::find(list.begin(), list.end(), id);
     if (it != list.end()) list.erase(it);
@@ -37,7 +31,6 @@ const AdsModule::AdPlacementHolder* PlacementOf(const ContourPickerWidget::ItemD
 // ---- lifecycle ----
 
 void ContourPickerWidget::Start() {
-    (void)resetHook;
     if (!Instance) Instance = this;
     _itemUnlocked = {true, false, false, false};
     IsGoodResult = true;
@@ -62,7 +55,7 @@ void ContourPickerWidget::OnDisable() {
 }
 
 void ContourPickerWidget::OnDestroy() {
-    if (Instance.get() == this) Instance = {};
+    if (Instance.get() == this) Instance = nullptr;
 }
 
 void ContourPickerWidget::Hide() {

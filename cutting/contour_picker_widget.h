@@ -55,11 +55,11 @@ public:
     }
 
     // ---- process-wide ----
-    static inline engine::Ref<ContourPickerWidget> Instance;
+    static inline engine::ProcessLocal<engine::Ref<ContourPickerWidget>> Instance;
     // The level's result counts as good (full payout, the client's "Good").
-    static inline bool IsGoodResult = true;
+    static inline engine::ProcessLocal<bool> IsGoodResult{true};
     // A rewarded pick was made in this level; later picks keep IsGoodResult.
-    static inline bool LockGoodResult = false;
+    static inline engine::ProcessLocal<bool> LockGoodResult{false};
 
     // Deactivates the picker's object if it is active.
     void Hide();

@@ -3,17 +3,9 @@
 #include "platform/process_state.h"
 
 namespace cutting {
-namespace {
-
 // A new process starts without a cut step.
-const int resetHook = engine::ProcessState::OnReset([] {
-    if (ICutReceiver* receiver = ICutReceiver::Instance()) ICutReceiver::Unregister(*receiver);
-});
-
-}  // namespace
-
 ICutReceiver::Slot& ICutReceiver::TheSlot() {
-    static Slot slot;
+    static engine::ProcessLocal<Slot> slot;
     return slot;
 }
 

@@ -8,6 +8,7 @@
 #include "cutting/stones_configs.h"
 
 void RegisterCuttingSceneTypes(engine::SceneRegistry& r) {
+    if (!r.FirstTime("cutting")) return;
     r.AddComponentType<cutting::StonesConfigs>("StonesConfigs");
     r.AddComponentType<cutting::ScreenLineRenderer>("ScreenLineRenderer");
     r.AddComponentType<cutting::SharpCollisions>("SharpCollisions");

@@ -13,9 +13,6 @@ using engine::Vector3;
 
 namespace {
 
-// A new process is not drawing a line.
-const int resetHook = engine::ProcessState::OnReset([] { ScreenLineRenderer::Cutting = false; });
-
 int StoneCutMask() { return 1 << engine::LayerMask::Register(ScreenLineRenderer::StoneCutColliderLayer); }
 
 }  // namespace

@@ -64,7 +64,7 @@ public:
     engine::Ref<ui::Image> lineImage;      // its colour shows the warning
 
     // True while a line is being drawn.
-    static inline bool Cutting = false;
+    static inline engine::ProcessLocal<bool> Cutting{false};
 
     void Awake() override;
     void OnEnable() override;

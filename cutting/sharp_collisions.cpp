@@ -6,8 +6,6 @@
 namespace cutting {
 namespace {
 
-const int resetHook = engine::ProcessState::OnReset([] { SharpCollisions::HasCollision = false; });
-
 bool Is(const engine::Collider& other, engine::GameObject* object) { return object && &other.gameObject() == object; }
 
 bool Overlap(const engine::Bounds& a, const engine::Bounds& b) {

@@ -15,7 +15,7 @@ class SharpCollisions : public engine::ComponentOf<SharpCollisions> {
 public:
     template <class V>
     void Fields(V&) {}
-    static inline bool HasCollision = false;
+    static inline engine::ProcessLocal<bool> HasCollision{false};
 
     void Awake() override;
     void OnTriggerEnter(engine::Collider& other) override;

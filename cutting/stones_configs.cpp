@@ -9,9 +9,6 @@
 namespace cutting {
 namespace {
 
-// A new process has no catalogue yet.
-const int resetHook = engine::ProcessState::OnReset([] { StonesConfigs::Instance.Reset(); });
-
 const std::vector<SpritePtr>& NoSprites() {
     static const std::vector<SpritePtr> none;
     return none;

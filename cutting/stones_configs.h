@@ -33,8 +33,7 @@ public:
         // "StoneCutCollider".
         engine::Ref<engine::GameObject> stonePrefab;
         engine::Ref<engine::GameObject> ringPrefab;   // the ring for this contour
-        std::string outerFigureName;                   // shape name shown while cutting (English)
-        std::string outerFigureNameKey;                // its localization key; the table's text wins
+        std::string outerFigureName;                   // shape name shown while cutting: a localization key, or a name shown as it is
         SpritePtr contour;                             // outline behind the stone while cutting
         SpritePtr contourSmall;                        // contour picker icon
         SpritePtr contourShop;                         // shop icon and chest prize
@@ -53,7 +52,6 @@ public:
             v("stonePrefab", stonePrefab);
             v("ringPrefab", ringPrefab);
             v("outerFigureName", outerFigureName);
-            v("outerFigureNameKey", outerFigureNameKey);
             v("contour", contour);
             v("contourSmall", contourSmall);
             v("contourShop", contourShop);
@@ -77,7 +75,7 @@ public:
         v("orderPreviews", orderPreviews);
     }
 
-    static inline engine::Ref<StonesConfigs> Instance;
+    static inline engine::ProcessLocal<engine::Ref<StonesConfigs>> Instance;
 
     // The ids answered before a catalogue is enabled: the game's ten contours.
     static constexpr int FallbackIdCount = 10;

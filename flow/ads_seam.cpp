@@ -12,12 +12,11 @@ struct Registration {
     std::shared_ptr<bool> alive;  // the owner's alive flag
 };
 
+// A new process has no manager registered.
 Registration& Slot() {
-    static Registration slot;
+    static engine::ProcessLocal<Registration> slot;
     return slot;
 }
-
-const int resetHook = engine::ProcessState::OnReset([] { Slot() = {}; });
 
 }  // namespace
 
@@ -28,7 +27,6 @@ IAdsManager* AdsManagerLink::Instance() {
 }
 
 void AdsManagerLink::Register(IAdsManager& manager, const engine::Object& owner) {
-    (void)resetHook;
     if (Instance()) return;
     Slot() = {&manager, owner.aliveToken()};
 }

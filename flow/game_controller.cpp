@@ -38,12 +38,6 @@ constexpr float kPolishStoneScale = 1.5f;
 
 }  // namespace
 
-const int GameController::resetHook = engine::ProcessState::OnReset([] {
-    Instance = {};
-    CurGemIndex = -1;
-    GemIndexToCheck = -1;
-});
-
 // ---- lifecycle ----
 
 void GameController::Awake() {
@@ -62,7 +56,7 @@ void GameController::Start() {
 }
 
 void GameController::OnDestroy() {
-    if (Instance == this) Instance = {};
+    if (Instance == this) Instance = nullptr;
     cutting::ICutReceiver::Unregister(*this);
     IGameScreen::Unregister(*this);
 }

@@ -63,12 +63,12 @@ public:
 
     // ---- process-wide state ----
     // The live controller; a new one takes the slot only when it is empty.
-    static inline engine::Ref<GameController> Instance;
+    static inline engine::ProcessLocal<engine::Ref<GameController>> Instance;
     // Stone id of the current order; -1: take the saved gem index.
-    static inline int CurGemIndex = -1;
+    static inline engine::ProcessLocal<int> CurGemIndex{-1};
     // Stone id that cut progress, insert rotation and the final view refer to
     // (follows a contour change in the contour picker).
-    static inline int GemIndexToCheck = -1;
+    static inline engine::ProcessLocal<int> GemIndexToCheck{-1};
 
     // ---- settings (defaults bind where the screen does not override them) ----
     float idleSecondsLimit = 5.0f;        // seconds without a touch before the idle hint
@@ -385,5 +385,4 @@ private:
     engine::Ref<engine::Camera> _cam;
     std::vector<engine::Ref<ui::Outline>> _polishButtonOutlines;  // of the polish button's "Text"
 
-    static const int resetHook;
 };

@@ -39,6 +39,13 @@ float SizeMeasure(const engine::Mesh& mesh) { return mesh.bounds().size().SqrMag
 
 void SetLocalY(engine::Transform& t, float y) { t.localPosition.y = y; }
 
+// A contour's name is a localization key; a name that is none is shown as it is.
+std::string FigureName(const std::string& keyOrName) {
+    return BaseModule::LocalizationManager::HasLocalizedValue(keyOrName)
+               ? BaseModule::LocalizationManager::GetLocalizedValue(keyOrName)
+               : keyOrName;
+}
+
 }  // namespace
 
 // ---- building the stone ----
@@ -91,13 +98,7 @@ void GameController::InitSharpStep() {
 
     _currentStep = Steps::Sharp;
     const int shown = GetStoneIndex();
-    if (outerFigureName) {
-        // The shape's name in the player's language, like every other text.
-        const auto& config = cutting::StonesConfigs::GetConfig(shown);
-        outerFigureName->text = config.outerFigureName;
-        if (!config.outerFigureNameKey.empty() && BaseModule::LocalizationManager::HasLocalizedValue(config.outerFigureNameKey))
-            BaseModule::LocalizationManager::SetLocalizedText(outerFigureName, config.outerFigureNameKey);
-    }
+    if (outerFigureName) outerFigureName->text = FigureName(cutting::StonesConfigs::GetConfig(shown).outerFigureName);
 
     SetActive(PolishShopBtn, false);
     SetLights(false);

@@ -2,18 +2,10 @@
 
 #include "platform/process_state.h"
 
-namespace {
-
-// A new process starts without a game screen.
-const int resetHook = engine::ProcessState::OnReset([] {
-    if (IGameScreen* screen = IGameScreen::Instance()) IGameScreen::Unregister(*screen);
-});
-
-}  // namespace
-
 IGameScreen::Slot& IGameScreen::TheSlot() {
-    static Slot slot;
-    return slot;
+    // A new process starts without a game screen.
+    static engine::ProcessLocal<Slot> slot;
+    return slot.value();
 }
 
 IGameScreen* IGameScreen::Instance() {

@@ -1,24 +1,17 @@
 #include "flow/idle_checker.h"
 
-const int IdleChecker::resetHook = engine::ProcessState::OnReset([] {
-    OnUserIdle.Clear();
-    OnUserActive.Clear();
-    _idleTime = 0;
-    _idleSecondsLimit = 5;
-});
-
 void IdleChecker::FixedUpdate() {
     const engine::Input& input = engine().input();
     if (input.touchCount() > 0) {
         _idleTime = 0;
-        OnUserActive.Invoke();
+        OnUserActive->Invoke();
     } else {
         _idleTime += engine().deltaTime();
     }
-    if (input.GetMouseButtonDown(0)) OnUserActive.Invoke();
+    if (input.GetMouseButtonDown(0)) OnUserActive->Invoke();
     if (_idleTime > _idleSecondsLimit) {
         _idleTime = 0;
-        OnUserIdle.Invoke();
+        OnUserIdle->Invoke();
     }
 }
 

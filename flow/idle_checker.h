@@ -18,8 +18,8 @@ class IdleChecker : public engine::ComponentOf<IdleChecker> {
 public:
     template <class V>
     void Fields(V&) {}
-    static inline engine::Event<> OnUserIdle;
-    static inline engine::Event<> OnUserActive;
+    static inline engine::ProcessLocal<engine::Event<>> OnUserIdle;
+    static inline engine::ProcessLocal<engine::Event<>> OnUserActive;
 
     static void IdleSecondsLimit(float seconds) { _idleSecondsLimit = seconds; }
     static float idleTime() { return _idleTime; }
@@ -27,9 +27,8 @@ public:
     void FixedUpdate() override;
 
 private:
-    static inline float _idleTime = 0;           // seconds without a touch
-    static inline float _idleSecondsLimit = 5;   // seconds
-    static const int resetHook;
+    static inline engine::ProcessLocal<float> _idleTime{0.0f};         // seconds without a touch
+    static inline engine::ProcessLocal<float> _idleSecondsLimit{5.0f}; // seconds
 };
 
 class AfkChecker : public engine::ComponentOf<AfkChecker> {

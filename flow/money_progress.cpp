@@ -5,11 +5,6 @@
 #include <string>
 
 
-const int MoneyProgress::resetHook = engine::ProcessState::OnReset([] {
-    Instance = {};
-    moneyEarned = 0;
-});
-
 namespace {
 
 // The smallest integer >= a / b for b > 0.
@@ -32,7 +27,7 @@ void MoneyProgress::Awake() {
 }
 
 void MoneyProgress::OnDestroy() {
-    if (Instance == this) Instance = {};
+    if (Instance == this) Instance = nullptr;
 }
 
 // ---- the bar of the current step ----

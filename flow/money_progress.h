@@ -33,8 +33,8 @@ public:
     static constexpr int MismatchDenominator = 5;
 
     // ---- process-wide state ----
-    static inline engine::Ref<MoneyProgress> Instance;
-    static inline int moneyEarned = 0;  // the order total, coins
+    static inline engine::ProcessLocal<engine::Ref<MoneyProgress>> Instance;
+    static inline engine::ProcessLocal<int> moneyEarned{0};  // the order total, coins
 
     // ---- scene references ----
     engine::Ref<ui::Slider> slider;              // the bar, 0..1
@@ -92,5 +92,4 @@ private:
     int _multiplier = 1;
     float _barValue = 0;         // mirrors the slider (kept without one)
 
-    static const int resetHook;
 };

@@ -3,22 +3,16 @@
 #include "platform/camera.h"
 #include "platform/physics.h"
 
-const int ObjectClicker::resetHook = engine::ProcessState::OnReset([] {
-    OnGameObjectMouseDown.Clear();
-    OnGameObjectMouseUp.Clear();
-    OnGameObjectMouseButton.Clear();
-});
-
 void ObjectClicker::EmitOnGameObjectMouseDown(engine::GameObject* go) {
-    if (OnGameObjectMouseDown.HasHandlers()) OnGameObjectMouseDown.Invoke(go);
+    if (OnGameObjectMouseDown->HasHandlers()) OnGameObjectMouseDown->Invoke(go);
 }
 
 void ObjectClicker::EmitOnGameObjectMouseUp(engine::GameObject* go) {
-    if (OnGameObjectMouseUp.HasHandlers()) OnGameObjectMouseUp.Invoke(go);
+    if (OnGameObjectMouseUp->HasHandlers()) OnGameObjectMouseUp->Invoke(go);
 }
 
 void ObjectClicker::EmitOnGameObjectMouseButton(engine::GameObject* go) {
-    if (OnGameObjectMouseButton.HasHandlers()) OnGameObjectMouseButton.Invoke(go);
+    if (OnGameObjectMouseButton->HasHandlers()) OnGameObjectMouseButton->Invoke(go);
 }
 
 engine::GameObject* ObjectClicker::ObjectUnderPointer() const {

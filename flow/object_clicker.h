@@ -16,9 +16,9 @@ public:
     void Fields(V&) {}
     static constexpr float RayLength = 100;  // world units
 
-    static inline engine::Event<engine::GameObject*> OnGameObjectMouseDown;
-    static inline engine::Event<engine::GameObject*> OnGameObjectMouseUp;
-    static inline engine::Event<engine::GameObject*> OnGameObjectMouseButton;
+    static inline engine::ProcessLocal<engine::Event<engine::GameObject*>> OnGameObjectMouseDown;
+    static inline engine::ProcessLocal<engine::Event<engine::GameObject*>> OnGameObjectMouseUp;
+    static inline engine::ProcessLocal<engine::Event<engine::GameObject*>> OnGameObjectMouseButton;
 
     // Raise the event with `go` if anyone listens.
     static void EmitOnGameObjectMouseDown(engine::GameObject* go);
@@ -31,5 +31,4 @@ private:
     // The object under the pointer, or nullptr.
     engine::GameObject* ObjectUnderPointer() const;
 
-    static const int resetHook;
 };

@@ -9,12 +9,6 @@
 #include "player/user_data.h"
 #include "ui/localization_manager.h"
 
-const int OrderScreenController::resetHook = engine::ProcessState::OnReset([] {
-    Instance = {};
-    characterAC = {};
-    _canShowInterstitial = false;
-});
-
 namespace {
 
 void SetActive(engine::GameObject* object, bool active) {
@@ -41,7 +35,7 @@ void OrderScreenController::Awake() {
 }
 
 void OrderScreenController::OnDestroy() {
-    if (Instance == this) Instance = {};
+    if (Instance == this) Instance = nullptr;
 }
 
 // ---- set-up ----

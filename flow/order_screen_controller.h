@@ -36,9 +36,9 @@ public:
     static constexpr float ShopClosedClientX = -0.14f; // local x of the client once the shop closes
 
     // ---- process-wide state ----
-    static inline engine::Ref<OrderScreenController> Instance;
-    static inline engine::Ref<engine::Animator> characterAC;  // the current client's animator
-    static inline bool _canShowInterstitial = false;
+    static inline engine::ProcessLocal<engine::Ref<OrderScreenController>> Instance;
+    static inline engine::ProcessLocal<engine::Ref<engine::Animator>> characterAC;  // the current client's animator
+    static inline engine::ProcessLocal<bool> _canShowInterstitial{false};
 
     // ---- scene references ----
     engine::Ref<AdsModule::AdPlacementHolder> placementHolder;  // the interstitial's placement
@@ -106,5 +106,4 @@ private:
 
     bool _orderTaken = false;  // the press that starts cutting happened
 
-    static const int resetHook;
 };

@@ -3,8 +3,6 @@
 #include "flow/game_controller.h"
 #include "ui/extensions.h"
 
-const int ProgressbarController::resetHook = engine::ProcessState::OnReset([] { Instance = {}; });
-
 void ProgressbarController::Awake() {
     if (!Instance) Instance = this;
 }

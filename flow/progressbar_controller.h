@@ -30,7 +30,7 @@ public:
     }
 
     // The first bar created while none is registered.
-    static inline engine::Ref<ProgressbarController> Instance;
+    static inline engine::ProcessLocal<engine::Ref<ProgressbarController>> Instance;
 
     // Reads GameController::Instance's step and redraws the registered bar.
     static void UpdateProgress();
@@ -46,5 +46,4 @@ public:
 private:
     std::vector<bool> _marked;  // per slot: it holds a mark this bar made
 
-    static const int resetHook;
 };

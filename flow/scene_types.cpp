@@ -14,6 +14,7 @@
 #include "flow/user_money_controller.h"
 
 void RegisterFlowSceneTypes(engine::SceneRegistry& r) {
+    if (!r.FirstTime("flow")) return;
     r.AddComponentType<GameController>("GameController");
     r.AddComponentType<OrderScreenController>("OrderScreenController");
     r.AddComponentType<FinalScreenController>("FinalScreenController");

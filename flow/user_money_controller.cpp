@@ -9,11 +9,11 @@ void UserMoneyController::Start() { Show(UserData::Instance().GetMoney()); }
 void UserMoneyController::OnEnable() {
     // OnEnable and OnDisable come in pairs, so this is the only live handler
     // of this label (a copied id from the original is overwritten here).
-    _subscription = UserData::OnUserMoneyChanged.Subscribe([this](int money) { Show(money); });
+    _subscription = UserData::OnUserMoneyChanged->Subscribe([this](int money) { Show(money); });
 }
 
 void UserMoneyController::OnDisable() {
-    if (_subscription != 0) UserData::OnUserMoneyChanged.Unsubscribe(_subscription);
+    if (_subscription != 0) UserData::OnUserMoneyChanged->Unsubscribe(_subscription);
     _subscription = 0;
 }
 

@@ -11,8 +11,7 @@ namespace {
 
 // Set once the plugin could not be reached, so the error is logged once per
 // process rather than at every grinder contact.
-bool pluginMissing = false;
-const int resetHook = engine::ProcessState::OnReset([] { pluginMissing = false; });
+engine::ProcessLocal<bool> pluginMissing{false};
 const bool declared = (VibrationSettings::Declare(), true);
 
 }  // namespace
@@ -30,7 +29,6 @@ std::string VibrationSettings::PluginClassName() {
 }
 
 void UniVibration::Vibrate(int milliseconds) {
-    (void)resetHook;
     if (pluginMissing) return;
     std::string className = VibrationSettings::PluginClassName();
     if (className.empty()) return;

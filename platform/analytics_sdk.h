@@ -1,7 +1,7 @@
 // The analytics services' SDKs, one interface per service (AppMetrica,
-// AppsFlyer, Facebook), and the process-wide registry through which the game
-// reaches them. The runner installs the desktop sinks, tests install
-// recorders; until then every SDK is a null object that drops its calls.
+// AppsFlyer, Facebook), held by the installed platform (platform/platform.h).
+// The runner installs the desktop sinks, tests install recorders; an SDK the
+// platform lacks is a null object that drops its calls.
 //
 // An SDK may throw from any call (a broken SDK, a full disk behind a sink);
 // the analytics hub catches it per handler, so the game never sees it.
@@ -79,20 +79,20 @@ public:
                              const std::optional<AnalyticsParams>& parameters) = 0;
 };
 
-// The SDK instances of the process. A setter given nullptr puts the null
-// object back. The registry is wiring, not game state: a process reset
-// (ProcessState::ResetAll) leaves it as it is.
+// The SDK instances a platform carries; null: the null object.
+struct AnalyticsSinks {
+    std::unique_ptr<IAppMetricaSdk> appMetrica;
+    std::unique_ptr<IAppsFlyerSdk> appsFlyer;
+    std::unique_ptr<IFacebookSdk> facebook;
+};
+
+// The installed platform's SDKs. Wiring, not game state: a process reset
+// (ProcessState::ResetAll) leaves them as they are.
 class AnalyticsSdks {
 public:
     static IAppMetricaSdk& AppMetrica();
     static IAppsFlyerSdk& AppsFlyer();
     static IFacebookSdk& Facebook();
-
-    static void SetAppMetrica(std::unique_ptr<IAppMetricaSdk> sdk);
-    static void SetAppsFlyer(std::unique_ptr<IAppsFlyerSdk> sdk);
-    static void SetFacebook(std::unique_ptr<IFacebookSdk> sdk);
-    // All three back to null objects.
-    static void Clear();
 };
 
 }  // namespace engine

@@ -1,13 +1,15 @@
 // Facts about the device and the application build: the device's unique
 // identifier, the application's version and identifier, and the system
-// language. Process-wide; the runner sets them at start (the desktop keeps a
-// generated device id in the data folder), tests set what they need.
+// language. They belong to the installed platform (platform/platform.h); the
+// runner fills them at start (the desktop keeps a generated device id in the
+// data folder), tests set what they need.
 #pragma once
 
 #include <string>
 
 namespace engine {
 
+// The installed platform's facts (DeviceFacts below).
 class Device {
 public:
     // Stable per installation; the empty text until the runner sets one.
@@ -30,6 +32,13 @@ public:
     static constexpr const char* DefaultAppVersion = "1.0.0";
     static constexpr const char* DefaultAppIdentifier = "com.example.jewelry";
     static constexpr const char* DefaultSystemLanguage = "English";
+};
+
+struct DeviceFacts {
+    std::string deviceUniqueIdentifier;
+    std::string appVersion = Device::DefaultAppVersion;
+    std::string appIdentifier = Device::DefaultAppIdentifier;
+    std::string systemLanguage = Device::DefaultSystemLanguage;
 };
 
 }  // namespace engine

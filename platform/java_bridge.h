@@ -53,11 +53,10 @@ public:
     virtual std::unique_ptr<IJavaClass> FindClass(const std::string& className) = 0;
 };
 
-// The process-wide bridge. The runner (or a test) installs one; until then a
-// null bridge is used whose classes accept every call and do nothing.
-// Wiring, not game state: a process reset leaves it alone.
+// The installed platform's bridge (platform/platform.h); without one, a null
+// bridge whose classes accept every call and do nothing. Wiring, not game
+// state: a process reset leaves it alone.
 IJavaBridge& JavaBridge();
-void SetJavaBridge(std::unique_ptr<IJavaBridge> bridge);
 
 // The text Java's Float.toString gives for `value` ("0.5", "1.0", "NaN").
 std::string JavaFloatText(float value);

@@ -11,6 +11,9 @@
 #include <cstddef>
 #include <memory>
 
+// Component statics (singleton Refs and the like) are process-local values.
+#include "platform/process_state.h"
+
 namespace engine {
 
 class Engine;

@@ -27,9 +27,8 @@ public:
     virtual void Save() = 0;
 };
 
-// The process-wide store the game reads and writes. The runner (or a test)
-// installs one; until then an in-memory store is used.
+// The store of the installed platform (platform/platform.h) that the game
+// reads and writes; an in-memory one when the platform has none.
 IPreferences& Prefs();
-void SetPrefs(std::unique_ptr<IPreferences> store);
 
 }  // namespace engine

@@ -1,5 +1,5 @@
 // Uniform random numbers from a seedable Mersenne Twister. The game uses the
-// process-wide generator (Random::Shared()); the runner seeds it at start,
+// installed platform's generator (Random::Shared()); the runner seeds it at start,
 // tests seed it for repeatable draws. The same seed gives the same draws on
 // every platform (no std distributions involved).
 #pragma once
@@ -17,6 +17,7 @@ public:
 
     explicit Random(std::uint32_t seed = kDefaultSeed) : gen_(seed) {}
 
+    // The installed platform's generator (platform/platform.h).
     static Random& Shared();
 
     void Seed(std::uint32_t seed) { gen_.seed(seed); }

@@ -10,6 +10,7 @@
 
 #include "platform/draw_list.h"
 #include "platform/math.h"
+#include "platform/result.h"
 
 namespace engine {
 
@@ -51,7 +52,7 @@ public:
     virtual const RenderStats& stats() const = 0;
 };
 
-// Writes an image as a PNG (top row first in the file); false on failure.
-bool WritePng(const FrameImage& image, const std::string& path);
+// Writes an image as a PNG (top row first in the file); the error says why not.
+Status WritePng(const FrameImage& image, const std::string& path);
 
 }  // namespace engine

@@ -11,10 +11,10 @@
 //     "objects": [
 //       {"name": "Main Camera", "tag": "MainCamera",
 //        "transform": {"position": [0, 4.3, -9.6], "rotation": [14, 0, 0]},
-//        "components": [{"type": "Camera", "fieldOfView": 30}]},
+//        "components": [{"component": "Camera", "fieldOfView": 30}]},
 //       {"name": "Gem", "parent": "Gem Pivot", "active": false,
-//        "components": [{"type": "MeshFilter", "mesh": {"gen": "faceted_gem", "contour": "oval", "facets": 16}},
-//                       {"type": "Spinner", "target": "Gem Pivot"}]}
+//        "components": [{"component": "MeshFilter", "mesh": {"gen": "faceted_gem", "contour": "oval", "facets": 16}},
+//                       {"component": "Spinner", "target": "Gem Pivot"}]}
 //     ]
 //   }
 //
@@ -24,8 +24,10 @@
 //   keep       a root kept across screen loads (DontDestroyOnLoad); when a kept
 //              root of that name is already there it is reused, not made twice
 //   active, tag, layer
-//   transform  position, rotation (Euler degrees) and scale, all local
-//   components each {"type": registered name, "enabled": false?, field: value}
+//   transform  position, rotation (Euler degrees) or quaternion [x, y, z, w],
+//              and scale, all local; the writer gives a quaternion only when
+//              no Euler angles to a thousandth of a degree make the same one
+//   components each {"component": registered name, "enabled": false?, field: value}
 // Paths: names joined by "/"; the second object of the same name under one
 // parent is "Name@1", the third "Name@2", and so on.
 //
@@ -74,6 +76,17 @@ SceneBuildResult BuildSceneFile(Engine& engine, const std::filesystem::path& pat
 
 // Registers a screen whose build is BuildSceneFile(path).
 void RegisterSceneScreen(Engine& engine, std::string screenName, std::filesystem::path path);
+
+// An asset made from a declaration as a scene file writes it ({"gen": ...} or
+// {"material": ...}) through the registry, so code that builds objects
+// itself shares (and the writer names) the same assets. nullptr, with the
+// errors logged, when it cannot be made or is not a T.
+std::shared_ptr<const void> MakeSceneAsset(Engine& engine, std::string_view declaration, const std::type_info& type);
+template <class T>
+std::shared_ptr<T> MakeSceneAsset(Engine& engine, std::string_view declaration) {
+    return std::const_pointer_cast<T>(
+        std::static_pointer_cast<const T>(MakeSceneAsset(engine, declaration, typeid(std::remove_const_t<T>))));
+}
 
 struct SceneWriteResult {
     std::string text;

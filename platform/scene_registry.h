@@ -19,6 +19,7 @@
 
 #include <functional>
 #include <map>
+#include <set>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -80,6 +81,11 @@ private:
 class SceneRegistry final : public EngineService {
 public:
     explicit SceneRegistry(Engine&) {}
+
+    // True the first time `layer` asks: a layer's registration function
+    // starts with `if (!registry.FirstTime("ui")) return;`, so that screens
+    // that each register what they need can share one engine.
+    bool FirstTime(std::string_view layer) { return registered_.insert(std::string(layer)).second; }
 
     // ---- component types ----
     struct ComponentType {
@@ -144,6 +150,7 @@ private:
     void AddType(ComponentType type);
     void AddGeneratorOf(std::string name, const std::type_info& type, GeneratorFn make);
 
+    std::set<std::string, std::less<>> registered_;
     std::vector<ComponentType> types_;  // in registration order
     std::map<std::string, std::size_t, std::less<>> typesByName_;
     std::unordered_map<std::type_index, std::size_t> typesByType_;

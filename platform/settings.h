@@ -9,7 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "platform/result.h"
+
 namespace engine {
+
+// Values read from the settings file (or set by tests and options), by key.
+// The installed platform holds the process's values (platform/platform.h).
+using SettingValues = std::map<std::string, std::string>;
 
 struct SettingDef {
     std::string key;
@@ -21,15 +27,22 @@ struct SettingDef {
 class Settings {
 public:
     // Every known key with its default. Features declare their keys once,
-    // before the file is loaded (see settings_catalog.cpp).
+    // before the file is loaded (see settings_catalog.cpp). The catalogue is
+    // part of the program, not of a platform: installing one keeps it.
     static void Declare(SettingDef def);
     static const std::vector<SettingDef>& Known();
 
     // Reads the file. A missing file keeps the defaults silently; a malformed
     // file logs an error naming it and keeps the defaults; an unknown key is a
     // warning; a value that is not a string, number or bool is an error.
+    // LoadFile and LoadJson merge into the installed platform's values and
+    // log a failure; ReadFile and ParseJson give the values read (a missing
+    // file: none) or the failure. Problems with single keys are logged while
+    // reading and do not fail the whole.
     static void LoadFile(const std::filesystem::path& file);
     static void LoadJson(const std::string& text, const std::string& sourceName);
+    static Result<SettingValues> ReadFile(const std::filesystem::path& file);
+    static Result<SettingValues> ParseJson(const std::string& text, const std::string& sourceName);
 
     static std::string GetString(const std::string& key);
     static int GetInt(const std::string& key, int fallback = 0);
@@ -38,7 +51,7 @@ public:
     static void ResetToDefaults();
 
 private:
-    static std::map<std::string, std::string>& Values();
+    static SettingValues& Values();
 };
 
 }  // namespace engine

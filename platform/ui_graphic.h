@@ -131,7 +131,7 @@ public:
         Graphic::Fields(v);
         v("sprite", sprite);
         v("overrideSprite", overrideSprite);
-        v("imageType", type);  // "type" names the component in scene files
+        v("type", type);
         v("preserveAspect", preserveAspect);
         v("fillCenter", fillCenter);
         v("fillMethod", fillMethod);

@@ -22,6 +22,7 @@
 
 #include "platform/draw_list.h"
 #include "platform/renderer.h"
+#include "platform/result.h"
 
 namespace engine {
 
@@ -48,9 +49,9 @@ public:
     DesktopWindow& operator=(const DesktopWindow&) = delete;
 
     // Opens the window and its GL context, makes the renderer and sets the
-    // engine's screen size to the drawing surface. False (with a logged
-    // error) when SDL or GL cannot be started.
-    bool Open(Engine& engine, const WindowOptions& options);
+    // engine's screen size to the drawing surface. The error says why SDL or
+    // GL could not be started (the caller logs it).
+    Status Open(Engine& engine, const WindowOptions& options);
     void Close();
     bool isOpen() const;
 

@@ -21,16 +21,12 @@ class SingletonBase {
   public:
     static T& Instance() {
         auto& slot = Slot();
-        if (!slot) {
-            static const int resetHook = engine::ProcessState::OnReset([] { ResetInstance(); });
-            (void)resetHook;
-            slot.reset(new T());
-        }
+        if (!slot) slot.value().reset(new T());
         return *slot;
     }
 
     // Drops the instance (a new process, for tests); the next Instance() makes one.
-    static void ResetInstance() { Slot().reset(); }
+    static void ResetInstance() { Slot().value().reset(); }
 
     SingletonBase(const SingletonBase&) = delete;
     SingletonBase& operator=(const SingletonBase&) = delete;
@@ -40,8 +36,8 @@ class SingletonBase {
     ~SingletonBase() = default;
 
   private:
-    static std::unique_ptr<T>& Slot() {
-        static std::unique_ptr<T> instance;
+    static engine::ProcessLocal<std::unique_ptr<T>>& Slot() {
+        static engine::ProcessLocal<std::unique_ptr<T>> instance;
         return instance;
     }
 };

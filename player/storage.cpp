@@ -5,18 +5,8 @@
 #include "platform/process_state.h"
 #include "player/list_encoding.h"
 
-engine::Event<bool> Storage::OnSoundEnableChanged;
-engine::Event<bool> Storage::OnVibroEnableChanged;
-
-namespace {
-
-// A new process starts with nobody listening.
-const int resetHook = engine::ProcessState::OnReset([] {
-    Storage::OnSoundEnableChanged.Clear();
-    Storage::OnVibroEnableChanged.Clear();
-});
-
-}  // namespace
+engine::ProcessLocal<engine::Event<bool>> Storage::OnSoundEnableChanged;
+engine::ProcessLocal<engine::Event<bool>> Storage::OnVibroEnableChanged;
 
 std::string Storage::GetString(const std::string& key, const std::string& def) {
     return engine::Prefs().GetString(key, def);
@@ -71,12 +61,12 @@ bool Storage::SoundsEnabled() { return GetBool(SoundsEnabledKey, true); }
 
 void Storage::SetSoundsEnabled(bool value) {
     SetBool(SoundsEnabledKey, value);
-    OnSoundEnableChanged.Invoke(value);
+    OnSoundEnableChanged->Invoke(value);
 }
 
 bool Storage::VibroEnabled() { return GetBool(VibroEnabledKey, true); }
 
 void Storage::SetVibroEnabled(bool value) {
     SetBool(VibroEnabledKey, value);
-    OnVibroEnableChanged.Invoke(value);
+    OnVibroEnableChanged->Invoke(value);
 }

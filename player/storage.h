@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/event.h"
+#include "platform/process_state.h"
 
 class Storage {
   public:
@@ -41,16 +42,16 @@ class Storage {
     // "license_agreement_shown", default false.
     static bool LicenseAgreementWasShown();
     static void SetLicenseAgreementWasShown(bool value);
-    // "sounds_enabled", default true; a write raises OnSoundEnableChanged.
+    // "sounds_enabled", default true; a write raises OnSoundEnableChanged->
     static bool SoundsEnabled();
     static void SetSoundsEnabled(bool value);
-    // "vibro_enabled", default true; a write raises OnVibroEnableChanged. Not
+    // "vibro_enabled", default true; a write raises OnVibroEnableChanged-> Not
     // the game's vibration switch "VibroEnabled" of UserData.
     static bool VibroEnabled();
     static void SetVibroEnabled(bool value);
 
     // Raised after the new value is stored and flushed, even when it did not
     // change. Process-wide; a process reset drops every handler.
-    static engine::Event<bool> OnSoundEnableChanged;
-    static engine::Event<bool> OnVibroEnableChanged;
+    static engine::ProcessLocal<engine::Event<bool>> OnSoundEnableChanged;
+    static engine::ProcessLocal<engine::Event<bool>> OnVibroEnableChanged;
 };

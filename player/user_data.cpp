@@ -7,15 +7,10 @@
 #include "platform/random.h"
 
 std::function<int()> UserData::CatalogueIdCount = [] { return UserData::DefaultCatalogueIdCount; };
-engine::Event<int> UserData::OnUserMoneyChanged;
-int UserData::levelsCompletedAtSession = 0;
-
 // A new process: no handlers, no screen loads yet. The instance, with its
 // rewarded-ad flag, is dropped by SingletonBase's own reset.
-const int UserData::resetHook = engine::ProcessState::OnReset([] {
-    OnUserMoneyChanged.Clear();
-    levelsCompletedAtSession = 0;
-});
+engine::ProcessLocal<engine::Event<int>> UserData::OnUserMoneyChanged;
+engine::ProcessLocal<int> UserData::levelsCompletedAtSession{0};
 
 namespace {
 
@@ -42,7 +37,7 @@ int UserData::GetMoney() {
 
 void UserData::SetMoney(int value) {
     Store().SetInt(Money, value);
-    OnUserMoneyChanged.Invoke(value);
+    OnUserMoneyChanged->Invoke(value);
 }
 
 int UserData::UpdateMoney(int value) {

@@ -44,7 +44,7 @@ class UserData : public SingletonBase<UserData> {
 
     // Raised with the new coin total by SetMoney, UpdateMoney and the first
     // GetMoney of a fresh install. Process-wide; a process reset drops handlers.
-    static engine::Event<int> OnUserMoneyChanged;
+    static engine::ProcessLocal<engine::Event<int>> OnUserMoneyChanged;
 
     // Coins; an absent value is stored as 0 (through SetMoney) on first read.
     int GetMoney();
@@ -104,6 +104,5 @@ class UserData : public SingletonBase<UserData> {
     UserData() = default;
 
     bool userWatchedRewardedAd_ = false;  // process lifetime
-    static int levelsCompletedAtSession;  // process lifetime
-    static const int resetHook;
+    static engine::ProcessLocal<int> levelsCompletedAtSession;  // process lifetime
 };

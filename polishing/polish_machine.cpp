@@ -20,8 +20,6 @@
 
 namespace {
 
-const int resetHook = engine::ProcessState::OnReset([] { PolishMachine::Instance = {}; });
-
 // The stone the game screen measures against; -1 while there is no screen.
 int GemIndexToCheck() {
     const IGameScreen* screen = IGameScreen::Instance();
@@ -33,12 +31,11 @@ int GemIndexToCheck() {
 // ---- lifecycle ----
 
 void PolishMachine::Awake() {
-    (void)resetHook;
     if (!Instance) Instance = this;
 }
 
 void PolishMachine::OnDestroy() {
-    if (Instance.get() == this) Instance = {};
+    if (Instance.get() == this) Instance = nullptr;
 }
 
 void PolishMachine::OnEnable() {

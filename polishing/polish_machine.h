@@ -33,7 +33,7 @@ public:
     static constexpr float RayLength = 1000.0f;  // world units of the erase ray
 
     // ---- process-wide ----
-    static inline engine::Ref<PolishMachine> Instance;
+    static inline engine::ProcessLocal<engine::Ref<PolishMachine>> Instance;
 
     // ---- scene settings ----
     std::shared_ptr<engine::Texture2D> maskTexture;  // starting state of the dirt layer

@@ -8,8 +8,6 @@
 #include "player/list_encoding.h"
 #include "player/storage.h"
 
-const int PolishMachineLogic::resetHook = engine::ProcessState::OnReset([] { ActiveToolId = -1; });
-
 namespace {
 
 bool Contains(const std::vector<int>& list, int id) { return std::find(list.begin(), list.end(), id) != list.end(); }

@@ -44,7 +44,7 @@ public:
     }
 
     // ---- process-wide ----
-    static inline int ActiveToolId = -1;
+    static inline engine::ProcessLocal<int> ActiveToolId{-1};
 
     // ---- catalogue ----
     // The record at `id`; the first record for an id outside the catalogue
@@ -97,5 +97,4 @@ private:
     // without the reserved ones. False when everything is owned.
     bool ClosedTools(std::vector<int>& closed, std::vector<int>& candidates) const;
 
-    static const int resetHook;
 };

@@ -6,6 +6,7 @@
 #include "polishing/tools_picker_widget.h"
 
 void RegisterPolishingSceneTypes(engine::SceneRegistry& r) {
+    if (!r.FirstTime("polishing")) return;
     r.AddComponentType<PolishMachine>("PolishMachine");
     r.AddComponentType<PolishMachineLogic>("PolishMachineLogic");
     r.AddComponentType<EraserCutter>("EraserCutter");

@@ -11,7 +11,7 @@
 
 class ToolsPickerWidget : public engine::ComponentOf<ToolsPickerWidget> {
 public:
-    static inline engine::Ref<ToolsPickerWidget> Instance;
+    static inline engine::ProcessLocal<engine::Ref<ToolsPickerWidget>> Instance;
 
     template <class V>
     void Fields(V&) {}

@@ -10,8 +10,6 @@
 namespace BaseModule {
 namespace {
 
-const int resetHook = engine::ProcessState::OnReset([] { LocalizationManager::Instance = {}; });
-
 std::string NotFoundText(const std::string& key, const LocalizedArgs& values) {
     return FormatLocalized(LocalizationManager::NotFoundTemplate, {key, JoinLocalizedArgs(values)})
         .value_or(std::string());
@@ -52,7 +50,6 @@ std::optional<LocalizedData::LocalizationData> LocalizedData::Parse(std::string_
 // ---- manager lifecycle ----
 
 void LocalizationManager::Awake() {
-    (void)resetHook;
     if (Instance && Instance.get() != this) {
         engine().Destroy(gameObject());
         return;
@@ -70,7 +67,7 @@ void LocalizationManager::Awake() {
 }
 
 void LocalizationManager::OnDestroy() {
-    if (Instance.get() == this) Instance = {};
+    if (Instance.get() == this) Instance = nullptr;
 }
 
 int LocalizationManager::FindFile(std::string_view language) const {

@@ -78,7 +78,7 @@ public:
     }
 
     // ---- process-wide ----
-    static inline engine::Ref<LocalizationManager> Instance;
+    static inline engine::ProcessLocal<engine::Ref<LocalizationManager>> Instance;
 
     // True when the manager exists and the table has `key`.
     static bool HasLocalizedValue(const std::string& key);

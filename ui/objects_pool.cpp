@@ -8,8 +8,6 @@ namespace BaseModule {
 
 namespace {
 
-const int resetHook = engine::ProcessState::OnReset([] { ObjectsPool::Instance = {}; });
-
 std::string Id(int id) { return std::to_string(id); }
 
 }  // namespace
@@ -35,7 +33,7 @@ void ObjectsPool::Awake() {
 }
 
 void ObjectsPool::OnDestroy() {
-    if (Instance.get() == this) Instance = {};
+    if (Instance.get() == this) Instance = nullptr;
 }
 
 const ObjectsPool::Pool* ObjectsPool::FindPool(int objectId) const {

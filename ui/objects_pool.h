@@ -40,7 +40,7 @@ class ObjectsPool : public engine::ComponentOf<ObjectsPool> {
         v("Pools", Pools);
     }
 
-    static inline engine::Ref<ObjectsPool> Instance;
+    static inline engine::ProcessLocal<engine::Ref<ObjectsPool>> Instance;
 
     void Awake() override;
     void OnDestroy() override;

@@ -5,12 +5,6 @@
 
 namespace BaseModule {
 
-namespace {
-
-const int resetHook = engine::ProcessState::OnReset([] { ResourceManager::Instance = {}; });
-
-}  // namespace
-
 void ResourceManager::Awake() {
     if (Instance && Instance.get() != this) {
         engine().Destroy(gameObject());
@@ -29,7 +23,7 @@ void ResourceManager::Awake() {
 }
 
 void ResourceManager::OnDestroy() {
-    if (Instance.get() == this) Instance = {};
+    if (Instance.get() == this) Instance = nullptr;
 }
 
 std::shared_ptr<engine::Sprite> ResourceManager::GetSprite(const std::string& name) const {

@@ -25,7 +25,7 @@ class ResourceManager : public engine::ComponentOf<ResourceManager> {
 
     // The manager of this run; the first one created is kept and a later
     // duplicate (the scene that holds it loaded again) destroys itself.
-    static inline engine::Ref<ResourceManager> Instance;
+    static inline engine::ProcessLocal<engine::Ref<ResourceManager>> Instance;
 
     void Awake() override;
     void OnDestroy() override;

@@ -9,6 +9,7 @@
 namespace BaseModule {
 
 void RegisterSceneTypes(engine::SceneRegistry& r) {
+    if (!r.FirstTime("ui_framework")) return;
     r.AddComponentType<LocalizationManager>("LocalizationManager");
     r.AddComponentType<LocalizedText>("LocalizedText");
     r.AddComponentType<LocalizedButton>("LocalizedButton");

@@ -11,6 +11,7 @@
 
 #include "content/showcase/showcase.h"
 #include "platform/engine.h"
+#include "platform/resources.h"
 #include "platform/window.h"
 
 namespace {
@@ -25,9 +26,14 @@ struct Showcase {
         engine::WindowOptions options;
         options.offscreen = true;
         options.vsync = false;
-        ok = window.Open(engine, options);
-        if (!ok) return;
+        engine::Status opened = window.Open(engine, options);
+        ok = opened.ok();
+        if (!ok) {
+            engine::LogError(opened.error().message);
+            return;
+        }
         engine.SetRenderHook([this] { window.Render(engine); });
+        engine::Resources::SetFolder(JEWELRY_CONTENT_DATA);  // the screen's file
         content::RegisterShowcase(engine);
         engine.LoadScreen(content::kShowcaseScreen);
         for (int i = 0; i < 30; ++i) Frame();  // shaders compiled, meshes and glyphs uploaded

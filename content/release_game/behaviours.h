@@ -25,20 +25,4 @@ public:
     void LateUpdate() override;
 };
 
-// The screen's ambient light (the engine's RenderSettings), set when the
-// object wakes.
-class AmbientLight : public engine::ComponentOf<AmbientLight> {
-public:
-    engine::Color sky{0.78f, 0.80f, 0.86f, 1.0f};
-    engine::Color ground{0.46f, 0.42f, 0.40f, 1.0f};
-
-    template <class V>
-    void Fields(V& v) {
-        v("sky", sky);
-        v("ground", ground);
-    }
-
-    void Awake() override;
-};
-
 }  // namespace content::release_game

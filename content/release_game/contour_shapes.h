@@ -21,7 +21,7 @@ enum class GemBody {
 
 struct ContourShape {
     std::string key;        // localization key of the name and part of object names
-    std::string name;       // English display name (the tables have every language)
+    std::string name;       // English name, for tests and logs (shown through the tables by `key`)
     GemBody body = GemBody::Brilliant;
     std::vector<engine::Vector2> outline;  // counter-clockwise, world units
     engine::Color gemColor;

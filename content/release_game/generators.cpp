@@ -79,7 +79,6 @@ void AddPictures(engine::SceneRegistry& r) {
     r.AddGenerator<Texture2D>("dirt_mask", [](GeneratorArgs& a) { return MakeDirtMask(a.Get<std::uint32_t>("seed", 11)); });
     r.AddGenerator<Texture2D>("frost_texture",
                               [](GeneratorArgs& a) { return MakeFrostTexture(a.Get<std::uint32_t>("seed", 5)); });
-    r.AddGenerator<Texture2D>("wood_texture", [](GeneratorArgs& a) { return content::MakeWoodTexture(a.Need<int>("size")); });
 }
 
 void AddMeshes(engine::SceneRegistry& r) {

@@ -17,12 +17,15 @@ class Engine;
 namespace content {
 
 inline constexpr const char* kGameScreen = "Release_Game";
-// The screen's scene file, in the content data folder (Resources::folder()).
+// The screen's scene file, by resource name (resources.h), and the file it is
+// in the content data folder (Resources::folder()).
+inline constexpr const char* kGameScreenResource = "screens/release_game";
 inline constexpr const char* kGameScreenFile = "screens/release_game.json";
 
 // Registers the screen under kGameScreen.
 void RegisterReleaseGame(engine::Engine& engine);
-// Builds the screen's objects into the current scene.
+// Builds the screen's objects into the current scene from its file, read
+// through Resources.
 void BuildReleaseGame(engine::Engine& engine);
 
 }  // namespace content

@@ -7,7 +7,8 @@
 
 namespace content::release_game {
 
-// SliderPercentLabel, AmbientLight and every generator below.
+// SliderPercentLabel, the shared types (content/shared_scene_types.h) and
+// every generator below; once per registry.
 void RegisterReleaseGameSceneTypes(engine::SceneRegistry& registry);
 
 // Pictures:
@@ -17,7 +18,8 @@ void RegisterReleaseGameSceneTypes(engine::SceneRegistry& registry);
 //   "client_sprite"    look (lady, gentleman, granny, student), part (hair_back,
 //                      hair_front, body, head, face, face_happy, face_sad)
 //   "contour_sprite"   contour (key), kind: outline, small, shop, order
-// Textures: "dirt_mask" seed (11), "frost_texture" seed (5), "wood_texture" size.
+// Textures: "dirt_mask" seed (11), "frost_texture" seed (5); "wood_texture" is
+// shared with the showcase (content/shared_scene_types.h).
 // Meshes:
 //   "gem_mesh"         contour (shown as its reference object shows it)
 //   "shell_mesh"       seed

@@ -22,7 +22,8 @@ inline constexpr const char* kShowcaseScreen = "Showcase";
 
 // Registers the screen under kShowcaseScreen.
 void RegisterShowcase(engine::Engine& engine);
-// Builds the screen's objects into the current scene.
+// Builds the screen's objects into the current scene from its file
+// (content/data/screens/showcase.json, read through Resources).
 void BuildShowcase(engine::Engine& engine);
 
 }  // namespace content

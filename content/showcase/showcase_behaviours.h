@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "content/shared_scene_types.h"
 #include "platform/animator.h"
 #include "platform/component.h"
 #include "platform/math.h"

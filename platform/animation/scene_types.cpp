@@ -3,6 +3,8 @@
 
 namespace engine {
 
-void RegisterAnimationSceneTypes(SceneRegistry& r) { r.AddComponentType<Animator>("Animator"); }
+void RegisterAnimationSceneTypes(SceneRegistry& r) {
+    if (r.FirstTime("animation")) r.AddComponentType<Animator>("Animator");
+}
 
 }  // namespace engine

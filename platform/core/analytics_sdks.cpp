@@ -1,6 +1,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/analytics_sdk.h"
+#include "platform/platform.h"
 
 namespace engine {
 namespace {
@@ -35,24 +36,11 @@ public:
     void LogAppEvent(const std::string&, std::optional<float>, const std::optional<AnalyticsParams>&) override {}
 };
 
-template <class Sdk, class Null>
-struct Slot {
-    std::unique_ptr<Sdk> installed;
-    Null fallback;
-    Sdk& get() { return installed ? *installed : fallback; }
-};
-
-Slot<IAppMetricaSdk, NullAppMetrica>& AppMetricaSlot() {
-    static Slot<IAppMetricaSdk, NullAppMetrica> slot;
-    return slot;
-}
-Slot<IAppsFlyerSdk, NullAppsFlyer>& AppsFlyerSlot() {
-    static Slot<IAppsFlyerSdk, NullAppsFlyer> slot;
-    return slot;
-}
-Slot<IFacebookSdk, NullFacebook>& FacebookSlot() {
-    static Slot<IFacebookSdk, NullFacebook> slot;
-    return slot;
+// The installed SDK, else the null object.
+template <class Null, class Sdk>
+Sdk& OrNull(const std::unique_ptr<Sdk>& installed) {
+    static Null fallback;
+    return installed ? *installed : static_cast<Sdk&>(fallback);
 }
 
 }  // namespace
@@ -64,18 +52,8 @@ std::string AnalyticsValue::ToText() const {
     return ToJson(*this).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
-IAppMetricaSdk& AnalyticsSdks::AppMetrica() { return AppMetricaSlot().get(); }
-IAppsFlyerSdk& AnalyticsSdks::AppsFlyer() { return AppsFlyerSlot().get(); }
-IFacebookSdk& AnalyticsSdks::Facebook() { return FacebookSlot().get(); }
-
-void AnalyticsSdks::SetAppMetrica(std::unique_ptr<IAppMetricaSdk> sdk) { AppMetricaSlot().installed = std::move(sdk); }
-void AnalyticsSdks::SetAppsFlyer(std::unique_ptr<IAppsFlyerSdk> sdk) { AppsFlyerSlot().installed = std::move(sdk); }
-void AnalyticsSdks::SetFacebook(std::unique_ptr<IFacebookSdk> sdk) { FacebookSlot().installed = std::move(sdk); }
-
-void AnalyticsSdks::Clear() {
-    SetAppMetrica(nullptr);
-    SetAppsFlyer(nullptr);
-    SetFacebook(nullptr);
-}
+IAppMetricaSdk& AnalyticsSdks::AppMetrica() { return OrNull<NullAppMetrica>(Platform::Current().analytics.appMetrica); }
+IAppsFlyerSdk& AnalyticsSdks::AppsFlyer() { return OrNull<NullAppsFlyer>(Platform::Current().analytics.appsFlyer); }
+IFacebookSdk& AnalyticsSdks::Facebook() { return OrNull<NullFacebook>(Platform::Current().analytics.facebook); }
 
 }  // namespace engine

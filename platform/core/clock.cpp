@@ -1,60 +1,50 @@
-// Process-wide wall clock with a fixed mode for tests.
+// The wall clock, with a fixed mode for tests.
 #include "platform/clock.h"
 
 #include <ctime>
 
+#include "platform/platform.h"
+
 namespace engine {
 namespace {
 
-struct ClockState {
-    bool fixed = false;
-    Clock::TimePoint fixedUtc{};
-    std::chrono::seconds fixedOffset{0};
-    std::chrono::system_clock::duration shift{0};  // Advance on the system clock
-};
-
-ClockState& State() {
-    static ClockState state;
-    return state;
-}
-
-std::chrono::seconds SystemOffset(Clock::TimePoint at) {
+std::chrono::seconds SystemOffset(WallClock::TimePoint at) {
     std::time_t t = std::chrono::system_clock::to_time_t(at);
     std::tm local{};
     localtime_r(&t, &local);
     return std::chrono::seconds(local.tm_gmtoff);
 }
 
+WallClock& Current() { return Platform::Current().clock; }
+
 }  // namespace
 
-Clock::TimePoint Clock::NowUtc() {
-    const ClockState& s = State();
-    return s.fixed ? s.fixedUtc : std::chrono::system_clock::now() + s.shift;
+WallClock::TimePoint WallClock::NowUtc() const {
+    return fixed_ ? fixedUtc_ : std::chrono::system_clock::now() + shift_;
 }
 
-std::chrono::seconds Clock::LocalOffset() {
-    const ClockState& s = State();
-    return s.fixed ? s.fixedOffset : SystemOffset(NowUtc());
+std::chrono::seconds WallClock::LocalOffset() const { return fixed_ ? fixedOffset_ : SystemOffset(NowUtc()); }
+
+WallClock::TimePoint WallClock::NowLocal() const { return NowUtc() + LocalOffset(); }
+
+void WallClock::SetFixed(TimePoint utc, std::chrono::seconds localOffset) {
+    fixed_ = true;
+    fixedUtc_ = utc;
+    fixedOffset_ = localOffset;
 }
 
-Clock::TimePoint Clock::NowLocal() { return NowUtc() + LocalOffset(); }
-
-void Clock::SetFixed(TimePoint utc, std::chrono::seconds localOffset) {
-    ClockState& s = State();
-    s.fixed = true;
-    s.fixedUtc = utc;
-    s.fixedOffset = localOffset;
-}
-
-void Clock::Advance(double seconds) {
-    ClockState& s = State();
+void WallClock::Advance(double seconds) {
     auto d = std::chrono::duration_cast<std::chrono::system_clock::duration>(std::chrono::duration<double>(seconds));
-    if (s.fixed) s.fixedUtc += d;
-    else s.shift += d;
+    if (fixed_) fixedUtc_ += d;
+    else shift_ += d;
 }
 
-void Clock::UseSystem() { State() = ClockState{}; }
-
-bool Clock::IsFixed() { return State().fixed; }
+Clock::TimePoint Clock::NowUtc() { return Current().NowUtc(); }
+std::chrono::seconds Clock::LocalOffset() { return Current().LocalOffset(); }
+Clock::TimePoint Clock::NowLocal() { return Current().NowLocal(); }
+void Clock::SetFixed(TimePoint utc, std::chrono::seconds localOffset) { Current().SetFixed(utc, localOffset); }
+void Clock::Advance(double seconds) { Current().Advance(seconds); }
+void Clock::UseSystem() { Current().UseSystem(); }
+bool Clock::IsFixed() { return Current().IsFixed(); }
 
 }  // namespace engine

@@ -2,20 +2,12 @@
 
 #include <utility>
 
+#include "platform/platform.h"
+
 namespace engine {
 namespace {
 
-struct DeviceFacts {
-    std::string deviceUniqueIdentifier;
-    std::string appVersion = Device::DefaultAppVersion;
-    std::string appIdentifier = Device::DefaultAppIdentifier;
-    std::string systemLanguage = Device::DefaultSystemLanguage;
-};
-
-DeviceFacts& Facts() {
-    static DeviceFacts facts;
-    return facts;
-}
+DeviceFacts& Facts() { return Platform::Current().device; }
 
 }  // namespace
 

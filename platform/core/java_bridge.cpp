@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "platform/platform.h"
+
 namespace engine {
 namespace {
 
@@ -24,11 +26,6 @@ public:
     }
 };
 
-std::unique_ptr<IJavaBridge>& Installed() {
-    static std::unique_ptr<IJavaBridge> bridge;
-    return bridge;
-}
-
 // Shortest digits that read back as the same float, in the given format.
 std::string ShortestText(float value, std::chars_format format) {
     char buffer[64];
@@ -40,10 +37,9 @@ std::string ShortestText(float value, std::chars_format format) {
 
 IJavaBridge& JavaBridge() {
     static NullJavaBridge fallback;
-    return Installed() ? *Installed() : fallback;
+    const auto& installed = Platform::Current().javaBridge;
+    return installed ? *installed : fallback;
 }
-
-void SetJavaBridge(std::unique_ptr<IJavaBridge> bridge) { Installed() = std::move(bridge); }
 
 std::string JavaFloatText(float value) {
     if (std::isnan(value)) return "NaN";

@@ -3,12 +3,11 @@
 
 #include <cmath>
 
+#include "platform/platform.h"
+
 namespace engine {
 
-Random& Random::Shared() {
-    static Random shared;
-    return shared;
-}
+Random& Random::Shared() { return Platform::Current().random; }
 
 int Random::Range(int minInclusive, int maxExclusive) {
     if (maxExclusive <= minInclusive) return minInclusive;

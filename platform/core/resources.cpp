@@ -5,14 +5,12 @@
 #include <system_error>
 
 #include "platform/log.h"
+#include "platform/platform.h"
 
 namespace engine {
 namespace {
 
-std::filesystem::path& Folder() {
-    static std::filesystem::path folder = Resources::DefaultFolder;
-    return folder;
-}
+std::filesystem::path& Folder() { return Platform::Current().resourcesFolder; }
 
 // A relative name that stays inside the folder.
 bool SafeName(std::string_view name) {
@@ -44,28 +42,25 @@ const std::filesystem::path& Resources::folder() { return Folder(); }
 
 bool Resources::Exists(std::string_view name) { return SafeName(name) && !Locate(name).empty(); }
 
-std::optional<std::string> Resources::LoadText(std::string_view name) {
-    if (!SafeName(name)) {
-        LogError("Resources: \"" + std::string(name) + "\" is not a resource name");
-        return std::nullopt;
-    }
+Result<std::string> Resources::ReadText(std::string_view name) {
+    if (!SafeName(name)) return Error{"Resources: \"" + std::string(name) + "\" is not a resource name"};
     const std::filesystem::path file = Locate(name);
-    if (file.empty()) {
-        LogError("Resources: no resource \"" + std::string(name) + "\" in " + Folder().string());
-        return std::nullopt;
-    }
+    if (file.empty()) return Error{"Resources: no resource \"" + std::string(name) + "\" in " + Folder().string()};
     std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        LogError("Resources: cannot read " + file.string());
-        return std::nullopt;
-    }
+    if (!in) return Error{"Resources: cannot read " + file.string()};
     std::ostringstream text;
     text << in.rdbuf();
-    if (in.bad()) {
-        LogError("Resources: cannot read " + file.string());
+    if (in.bad()) return Error{"Resources: cannot read " + file.string()};
+    return text.str();
+}
+
+std::optional<std::string> Resources::LoadText(std::string_view name) {
+    Result<std::string> text = ReadText(name);
+    if (!text) {
+        LogError(text.error().message);
         return std::nullopt;
     }
-    return text.str();
+    return std::move(*text);
 }
 
 }  // namespace engine

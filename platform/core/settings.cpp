@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "platform/log.h"
+#include "platform/platform.h"
 
 namespace engine {
 namespace {
@@ -22,10 +23,7 @@ const SettingDef* FindDef(const std::string& key) {
 
 }  // namespace
 
-std::map<std::string, std::string>& Settings::Values() {
-    static std::map<std::string, std::string> values;
-    return values;
-}
+SettingValues& Settings::Values() { return Platform::Current().settings; }
 
 void Settings::Declare(SettingDef def) {
     for (auto& d : Definitions()) {
@@ -39,25 +37,37 @@ void Settings::Declare(SettingDef def) {
 
 const std::vector<SettingDef>& Settings::Known() { return Definitions(); }
 
-void Settings::LoadFile(const std::filesystem::path& file) {
-    std::error_code ec;
-    if (!std::filesystem::exists(file, ec)) return;
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        LogError("Settings file " + file.string() + " cannot be read; using defaults");
+namespace {
+
+void Merge(Result<SettingValues> read) {
+    if (!read) {
+        LogError(read.error().message);
         return;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    LoadJson(text.str(), file.string());
+    for (auto& [key, value] : *read) Platform::Current().settings[key] = std::move(value);
 }
 
-void Settings::LoadJson(const std::string& text, const std::string& sourceName) {
+}  // namespace
+
+void Settings::LoadFile(const std::filesystem::path& file) { Merge(ReadFile(file)); }
+
+void Settings::LoadJson(const std::string& text, const std::string& sourceName) { Merge(ParseJson(text, sourceName)); }
+
+Result<SettingValues> Settings::ReadFile(const std::filesystem::path& file) {
+    std::error_code ec;
+    if (!std::filesystem::exists(file, ec)) return SettingValues{};
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return Error{"Settings file " + file.string() + " cannot be read; using defaults"};
+    std::ostringstream text;
+    text << in.rdbuf();
+    return ParseJson(text.str(), file.string());
+}
+
+Result<SettingValues> Settings::ParseJson(const std::string& text, const std::string& sourceName) {
     nlohmann::json doc = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
-    if (doc.is_discarded() || !doc.is_object()) {
-        LogError("Settings file " + sourceName + " is not a JSON object; using defaults");
-        return;
-    }
+    if (doc.is_discarded() || !doc.is_object())
+        return Error{"Settings file " + sourceName + " is not a JSON object; using defaults"};
+    SettingValues values;
     for (const auto& [key, value] : doc.items()) {
         const SettingDef* def = FindDef(key);
         if (!def) LogWarning("Settings file " + sourceName + ": unknown key \"" + key + "\"");
@@ -76,8 +86,9 @@ void Settings::LoadJson(const std::string& text, const std::string& sourceName) 
                      "\" must be a string, number or bool; using its default");
             continue;
         }
-        Values()[key] = asText;
+        values[key] = asText;
     }
+    return values;
 }
 
 std::string Settings::GetString(const std::string& key) {

@@ -9,14 +9,13 @@
 
 namespace engine::desktop {
 
-void InstallDesktopAnalytics(const std::filesystem::path& dataFolder) {
+void AddDesktopAnalytics(Platform& platform, const std::filesystem::path& dataFolder) {
     // One file shared by the four writers, so their lines interleave in call order.
     auto file = std::make_shared<JsonlFile>(dataFolder / AnalyticsFileName);
     SdkCallSink sink = [file](const nlohmann::json& line) { file->Write(line); };
-    AnalyticsSdks::SetAppMetrica(std::make_unique<JsonAppMetrica>(sink));
-    AnalyticsSdks::SetAppsFlyer(std::make_unique<JsonAppsFlyer>(sink));
-    AnalyticsSdks::SetFacebook(std::make_unique<JsonFacebook>(sink));
-    SetJavaBridge(std::make_unique<JsonJavaBridge>(sink));
+    platform.analytics = {std::make_unique<JsonAppMetrica>(sink), std::make_unique<JsonAppsFlyer>(sink),
+                          std::make_unique<JsonFacebook>(sink)};
+    platform.javaBridge = std::make_unique<JsonJavaBridge>(sink);
 }
 
 }  // namespace engine::desktop

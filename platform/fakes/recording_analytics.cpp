@@ -5,6 +5,7 @@
 #include "platform/analytics_sdk.h"
 #include "platform/desktop/sdk_call_json.h"
 #include "platform/java_bridge.h"
+#include "platform/platform.h"
 
 namespace engine {
 namespace {
@@ -59,15 +60,17 @@ void State::Record(const nlohmann::json& line) {
 }
 
 RecordingAnalytics::RecordingAnalytics() : state_(std::make_shared<State>()) {
-    AnalyticsSdks::SetAppMetrica(std::make_unique<desktop::JsonAppMetrica>(SinkOf(state_)));
-    AnalyticsSdks::SetAppsFlyer(std::make_unique<desktop::JsonAppsFlyer>(SinkOf(state_)));
-    AnalyticsSdks::SetFacebook(std::make_unique<desktop::JsonFacebook>(SinkOf(state_)));
-    SetJavaBridge(std::make_unique<RecordingJavaBridge>(state_));
+    Platform& platform = Platform::Current();
+    platform.analytics = {std::make_unique<desktop::JsonAppMetrica>(SinkOf(state_)),
+                          std::make_unique<desktop::JsonAppsFlyer>(SinkOf(state_)),
+                          std::make_unique<desktop::JsonFacebook>(SinkOf(state_))};
+    platform.javaBridge = std::make_unique<RecordingJavaBridge>(state_);
 }
 
 RecordingAnalytics::~RecordingAnalytics() {
-    AnalyticsSdks::Clear();
-    SetJavaBridge(nullptr);
+    Platform& platform = Platform::Current();
+    platform.analytics = {};
+    platform.javaBridge = nullptr;
 }
 
 std::vector<nlohmann::json> RecordingAnalytics::LinesOf(std::string_view service) const {

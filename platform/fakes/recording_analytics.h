@@ -16,7 +16,8 @@ namespace engine {
 
 class RecordingAnalytics {
 public:
-    // Installs the recorders (AppMetrica, AppsFlyer, Facebook, Java bridge).
+    // Installs the recorders (AppMetrica, AppsFlyer, Facebook, Java bridge)
+    // into the current platform.
     RecordingAnalytics();
     // Puts the null objects back.
     ~RecordingAnalytics();

@@ -21,6 +21,7 @@
 #include "platform/gles/shaders.h"
 #include "platform/gles/texture_cache.h"
 #include "platform/light.h"
+#include "platform/log.h"
 #include "platform/mesh_renderer.h"
 #include "platform/particles.h"
 #include "platform/sprite_renderer.h"
@@ -595,7 +596,11 @@ FrameImage GlesRenderer::ReadPixels() {
     return image;
 }
 
-bool GlesRenderer::SavePng(const std::string& path) { return WritePng(ReadPixels(), path); }
+bool GlesRenderer::SavePng(const std::string& path) {
+    Status written = WritePng(ReadPixels(), path);
+    if (!written) LogError(written.error().message);
+    return written.ok();
+}
 
 }  // namespace
 

@@ -4,6 +4,7 @@
 namespace engine {
 
 void RegisterPhysicsSceneTypes(SceneRegistry& r) {
+    if (!r.FirstTime("physics")) return;
     r.AddComponentType<BoxCollider>("BoxCollider");
     r.AddComponentType<MeshCollider>("MeshCollider");
     r.AddComponentType<Rigidbody>("Rigidbody");

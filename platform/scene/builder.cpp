@@ -33,6 +33,13 @@ public:
         : engine_(engine), registry_(engine.GetService<SceneRegistry>()), file_(std::move(file)) {}
 
     SceneBuildResult Build(std::string_view text);
+    std::shared_ptr<const void> BuildAsset(std::string_view text, const std::type_info& type) {
+        Json decl = Json::parse(text, nullptr, false);
+        if (decl.is_discarded()) Error("", "not valid JSON");
+        else if (auto made = Asset(decl, type, "")) return made;
+        return nullptr;
+    }
+    SceneBuildResult& result() { return result_; }
 
     void Error(const std::string& where, std::string message) override {
         result_.errors.push_back({file_, object_, where, std::move(message)});
@@ -306,10 +313,12 @@ void Builder::ReadTransform(const Json& t, Transform& transform) {
             } else {
                 Error(where, "expected Euler angles in degrees [x, y, z]");
             }
+        } else if (it.key() == "quaternion") {
+            scene_detail::ReadSlot(*it, SlotOf(transform.localRotation), *this, where);
         } else if (it.key() == "scale") {
             scene_detail::ReadSlot(*it, SlotOf(transform.localScale), *this, where);
         } else {
-            Error(where, "unknown key of a transform (position, rotation, scale)");
+            Error(where, "unknown key of a transform (position, rotation, quaternion, scale)");
         }
     }
 }
@@ -318,11 +327,11 @@ void Builder::AddComponents(const Json& list, GameObject& object) {
     for (std::size_t i = 0; i < list.size(); ++i) {
         const Json& c = list[i];
         const std::string at = "components[" + std::to_string(i) + "]";
-        if (!c.is_object() || !c.contains("type") || !c["type"].is_string()) {
-            Error(at, "expected {\"type\": component type, fields...}");
+        if (!c.is_object() || !c.contains("component") || !c["component"].is_string()) {
+            Error(at, "expected {\"component\": component type, fields...}");
             continue;
         }
-        const std::string type = c["type"].get<std::string>();
+        const std::string type = c["component"].get<std::string>();
         if (type == "Transform") {
             Error(at, "the Transform is given by the object's \"transform\" block");
             continue;
@@ -338,7 +347,7 @@ void Builder::AddComponents(const Json& list, GameObject& object) {
             else Error(type + ".enabled", "expected true or false");
         }
         scene_detail::ReadFields(c, [&](FieldVisitor& v) { component.VisitFields(v); }, *this, type,
-                                 {"type", "enabled"});
+                                 {"component", "enabled"});
     }
 }
 
@@ -464,6 +473,13 @@ SceneBuildResult BuildSceneFile(Engine& engine, const std::filesystem::path& pat
     std::ostringstream text;
     text << in.rdbuf();
     return BuildScene(engine, text.str(), path.string());
+}
+
+std::shared_ptr<const void> MakeSceneAsset(Engine& engine, std::string_view declaration, const std::type_info& type) {
+    Builder builder(engine, "asset made in code");
+    auto made = builder.BuildAsset(declaration, type);
+    LogOnce(builder.result());
+    return made;
 }
 
 void RegisterSceneScreen(Engine& engine, std::string screenName, std::filesystem::path path) {

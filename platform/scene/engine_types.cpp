@@ -11,6 +11,7 @@
 namespace engine {
 
 void RegisterEngineSceneTypes(SceneRegistry& r) {
+    if (!r.FirstTime("engine")) return;
     r.AddComponentType<Camera>("Camera");
     r.AddComponentType<Light>("Light");
     r.AddComponentType<MeshFilter>("MeshFilter");

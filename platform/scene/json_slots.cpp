@@ -43,6 +43,13 @@ Json Floats(const float* values, std::size_t n) {
     return a;
 }
 
+// Normalised only when it is not a unit quaternion already, so a written
+// rotation reads back bit for bit.
+Quaternion Unit(Quaternion q) {
+    const float m = q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w;
+    return std::fabs(m - 1.0f) > 1e-5f ? q.Normalized() : q;
+}
+
 std::string EnumChoices(const EnumSlot& e) {
     std::string text;
     for (std::size_t i = 0; i < e.names.size(); ++i) text += (i ? ", " : "") + std::string(e.names[i]);
@@ -142,7 +149,7 @@ void ReadSlot(const Json& v, const FieldSlot& slot, ReadContext& cx, const std::
                 else cx.Error(where, Expected("[x, y, z, w]", v));
             } else if constexpr (std::is_same_v<S, Quaternion*>) {
                 float f[4];
-                if (ReadFloats(v, f, 4, false)) *s = Quaternion{f[0], f[1], f[2], f[3]}.Normalized();
+                if (ReadFloats(v, f, 4, false)) *s = Unit(Quaternion{f[0], f[1], f[2], f[3]});
                 else cx.Error(where, Expected("[x, y, z, w]", v));
             } else if constexpr (std::is_same_v<S, Color*>) {
                 float f[4] = {1, 1, 1, 1};
@@ -242,24 +249,9 @@ Json WriteSlot(const FieldSlot& slot, WriteContext& cx, const std::string& where
                 static_assert(std::is_same_v<S, ListSlot>, "a field kind the scene writer does not know");
                 Json out = Json::array();
                 const std::size_t n = s.size(s.field);
-                for (std::size_t i = 0; i < n; ++i) {
-                    const std::string at = where + "[" + std::to_string(i) + "]";
-                    FieldSlot element = s.element(s.field, i);
-                    if (const auto* st = std::get_if<StructSlot>(&element.value)) {
-                        // Against a default element made at the end of the list
-                        // for the moment, so list entries stay as short as fields.
-                        s.resize(s.field, n + 1);
-                        FieldSlot live = s.element(s.field, i), fresh = s.element(s.field, n);
-                        const auto& a = std::get<StructSlot>(live.value);
-                        const auto& b = std::get<StructSlot>(fresh.value);
-                        out.push_back(WriteFieldsDiff([&](FieldVisitor& v) { a.visit(a.object, v); },
-                                                      [&](FieldVisitor& v) { b.visit(b.object, v); }, cx, at));
-                        s.resize(s.field, n);
-                        (void)st;
-                    } else {
-                        out.push_back(WriteSlot(element, cx, at));
-                    }
-                }
+                // Elements whole, also struct ones: a list reads as a table.
+                for (std::size_t i = 0; i < n; ++i)
+                    out.push_back(WriteSlot(s.element(s.field, i), cx, where + "[" + std::to_string(i) + "]"));
                 return out;
             }
         },

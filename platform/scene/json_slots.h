@@ -49,8 +49,8 @@ void ReadFields(const Json& object, const VisitFn& visit, ReadContext& context, 
 
 Json WriteSlot(const FieldSlot& slot, WriteContext& context, const std::string& where);
 // The fields of `live` whose values differ from those of `defaults` (the same
-// type), in declaration order. Structs are compared field by field; list
-// elements that are structs are written against a default element.
+// type), in declaration order. Structs are compared field by field; lists
+// are written whole.
 Json WriteFieldsDiff(const VisitFn& live, const VisitFn& defaults, WriteContext& context, const std::string& where);
 
 // A float as the shortest decimal that reads back as the same float, so

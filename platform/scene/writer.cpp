@@ -173,7 +173,7 @@ private:
                 continue;
             }
             std::unique_ptr<Component> defaults = type->makeDefault();
-            Json entry = {{"type", type->name}};
+            Json entry = {{"component", type->name}};
             if (!c->enabled()) entry["enabled"] = false;
             Json fields = scene_detail::WriteFieldsDiff([&](FieldVisitor& v) { c->VisitFields(v); },
                                                         [&](FieldVisitor& v) { defaults->VisitFields(v); }, *this,
@@ -193,8 +193,14 @@ private:
             Vector3 p = t.localPosition;
             out["position"] = {scene_detail::TidyJson(p.x), scene_detail::TidyJson(p.y), scene_detail::TidyJson(p.z)};
         }
+        // Euler degrees when they give the rotation back exactly, else the
+        // quaternion (a turn made in code, such as LookAt, rarely is one).
         Json rotation = Degrees(t.localRotation.EulerAngles());
-        if (rotation != Json::array({0, 0, 0})) out["rotation"] = rotation;
+        const Quaternion q = t.localRotation;
+        if (Quaternion::Euler(rotation[0].get<float>(), rotation[1].get<float>(), rotation[2].get<float>()) != q)
+            out["quaternion"] = {scene_detail::TidyJson(q.x), scene_detail::TidyJson(q.y), scene_detail::TidyJson(q.z),
+                                 scene_detail::TidyJson(q.w)};
+        else if (rotation != Json::array({0, 0, 0})) out["rotation"] = rotation;
         if (!(t.localScale == Vector3{1, 1, 1})) {
             Vector3 s = t.localScale;
             out["scale"] = {scene_detail::TidyJson(s.x), scene_detail::TidyJson(s.y), scene_detail::TidyJson(s.z)};

@@ -45,15 +45,14 @@ bool DesktopWindow::isOpen() const { return impl_->window != nullptr; }
 
 SceneRenderer* DesktopWindow::renderer() const { return impl_->renderer.get(); }
 
-bool DesktopWindow::Open(Engine& engine, const WindowOptions& options) {
+Status DesktopWindow::Open(Engine& engine, const WindowOptions& options) {
     Close();
     if (options.offscreen) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
     // Touches arrive as finger events; mouse clicks must not become touches.
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        LogError(std::string("Window: SDL could not start video: ") + SDL_GetError() +
-                 " (without a display, run with --headless or SDL_VIDEODRIVER=offscreen)");
-        return false;
+        return Error{std::string("Window: SDL could not start video: ") + SDL_GetError() +
+                     " (without a display, run with --headless or SDL_VIDEODRIVER=offscreen)"};
     }
     impl_->videoStarted = true;
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
@@ -70,15 +69,15 @@ bool DesktopWindow::Open(Engine& engine, const WindowOptions& options) {
     impl_->window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                      std::max(1, options.width), std::max(1, options.height), flags);
     if (!impl_->window) {
-        LogError(std::string("Window: SDL could not open a window: ") + SDL_GetError());
+        Error error{std::string("Window: SDL could not open a window: ") + SDL_GetError()};
         Close();
-        return false;
+        return error;
     }
     impl_->context = SDL_GL_CreateContext(impl_->window);
     if (!impl_->context) {
-        LogError(std::string("Window: no OpenGL ES 3.0 context: ") + SDL_GetError());
+        Error error{std::string("Window: no OpenGL ES 3.0 context: ") + SDL_GetError()};
         Close();
-        return false;
+        return error;
     }
     SDL_GL_MakeCurrent(impl_->window, impl_->context);
     SDL_GL_SetSwapInterval(options.vsync ? 1 : 0);
@@ -93,7 +92,7 @@ bool DesktopWindow::Open(Engine& engine, const WindowOptions& options) {
     impl_->textInputOn = false;
     Log(std::string("Window: ") + std::to_string(engine.screen().width) + "x" +
         std::to_string(engine.screen().height) + " on " + SDL_GetCurrentVideoDriver());
-    return true;
+    return Status::Ok();
 }
 
 void DesktopWindow::Close() {

@@ -28,7 +28,10 @@ void ReloadOnContentChange(Engine& engine, ContentWatcher& watcher) {
 
 int RunWindowed(Engine& engine, const WindowOptions& windowOptions, const WindowedRunOptions& run) {
     DesktopWindow window;
-    if (!window.Open(engine, windowOptions)) return 1;
+    if (Status opened = window.Open(engine, windowOptions); !opened) {
+        LogError(opened.error().message);
+        return 1;
+    }
     engine.SetRenderHook([&] { window.Render(engine); });
 
     const double ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
@@ -99,7 +102,10 @@ bool SaveOffscreenScreenshot(Engine& engine, const std::string& path) {
     options.resizable = false;
     options.vsync = false;
     DesktopWindow window;
-    if (!window.Open(engine, options)) return false;
+    if (Status opened = window.Open(engine, options); !opened) {
+        LogError(opened.error().message);
+        return false;
+    }
     window.Render(engine);
     const bool ok = window.SavePng(path);
     window.Close();

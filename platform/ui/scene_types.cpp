@@ -4,6 +4,7 @@
 namespace ui {
 
 void RegisterSceneTypes(engine::SceneRegistry& r) {
+    if (!r.FirstTime("ui")) return;
     r.AddComponentType<RectTransform>("RectTransform");
     r.AddComponentType<Canvas>("Canvas");
     r.AddComponentType<CanvasScaler>("CanvasScaler");

@@ -19,6 +19,7 @@
 #include "platform/engine.h"
 #include "platform/fakes/recording_analytics.h"
 #include "platform/fakes/recording_prefs.h"
+#include "platform/fakes/test_platform.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
 #include "platform/process_state.h"
@@ -44,12 +45,10 @@ protected:
         engine::ProcessState::ResetAll();
         auto store = std::make_unique<engine::RecordingPreferences>();
         prefs = store.get();
-        engine::SetPrefs(std::move(store));
-        engine::Settings::ResetToDefaults();
+        engine::Platform::Install(engine::TestPlatform(std::move(store)));
         engine::Settings::Set(Statistics::AnalyticsSettings::ZorTrackerJavaClass, kTrackerClass);
         engine::Settings::Set(Statistics::AnalyticsSettings::AppsFlyerDevKey, kDevKey);
         engine::Settings::Set(Statistics::AnalyticsSettings::FacebookAppId, kFacebookAppId);
-        engine::Device::Reset();
         engine::Clock::SetFixed(std::chrono::system_clock::time_point(std::chrono::seconds(kStartSeconds)));
         engine::Logger::ClearRecords();
         recorder = std::make_unique<engine::RecordingAnalytics>();
@@ -59,9 +58,7 @@ protected:
         engine_.reset();
         engine::ProcessState::ResetAll();  // drops the tracker and its plugin handle first
         recorder.reset();
-        engine::SetPrefs(nullptr);
-        engine::Settings::ResetToDefaults();
-        engine::Clock::UseSystem();
+        engine::Platform::Install(engine::TestPlatform());
     }
 
     engine::Engine& Engine() {

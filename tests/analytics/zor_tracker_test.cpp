@@ -6,6 +6,7 @@
 
 #include "analytics/zor_tracker.h"
 #include "analytics_fixture.h"
+#include "platform/platform.h"
 #include "platform/desktop/desktop_analytics.h"
 #include "platform/java_bridge.h"
 #include <unistd.h>
@@ -67,8 +68,8 @@ TEST_F(ZorTrackerTest, DesktopWritesTheSameLinesToAnalyticsJsonl) {
     recorder.reset();
     engine::desktop::InstallDesktopAnalytics(folder);
     ReportEverything();
-    engine::AnalyticsSdks::Clear();
-    engine::SetJavaBridge(nullptr);
+    engine::Platform::Current().analytics = {};
+    engine::Platform::Current().javaBridge = nullptr;
 
     std::ifstream in(folder / engine::desktop::AnalyticsFileName);
     json lines = json::array();

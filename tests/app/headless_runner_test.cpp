@@ -30,8 +30,8 @@ TEST(HeadlessRunner, PlaysAScriptFrameByFrameAndStopsAfterIt) {
     engine.CreateObject("probe").AddComponent<PointerProbe>().log = &seen;
 
     auto script = ParsePointerScript("press 10 20\nwait 2\nmove 30 40\nwait 0.05s\nrelease\n");
-    ASSERT_EQ(script.error, "");
-    RunSummary s = RunHeadless(engine, {{}, {}, 1.0 / 60.0}, script);
+    ASSERT_TRUE(script) << script.error().message;
+    RunSummary s = RunHeadless(engine, {{}, {}, 1.0 / 60.0}, *script);
 
     // press + 2 frames, move + 3 frames (0.05 s at 1/60 s), release + 1 last frame.
     ASSERT_EQ(s.frames, 6);

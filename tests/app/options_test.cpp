@@ -10,8 +10,8 @@ TEST(Options, ParsesEveryOption) {
                            "--frames", "120", "--seconds", "2.5", "--seed", "7", "--screen", "Showcase",
                            "--screenshot", "o.png", "--autoplay", "3", "--size", "360x640", "--frame-time",
                            "0.02", "--from-notification", "--watch-content"});
-    ASSERT_EQ(r.error, "");
-    const Options& o = r.options;
+    ASSERT_TRUE(r) << r.error().message;
+    const Options& o = *r;
     EXPECT_TRUE(o.headless);
     EXPECT_EQ(o.dataDir, "/tmp/d");
     EXPECT_EQ(o.settingsFile, "s.json");
@@ -37,7 +37,8 @@ TEST(Options, RejectsBadValues) {
     };
     for (const auto& args : bad) {
         auto r = ParseOptions(args);
-        EXPECT_NE(r.error, "") << args[0] << (args.size() > 1 ? " " + args[1] : "");
+        ASSERT_FALSE(r) << args[0];
+        EXPECT_NE(r.error().message, "") << args[0] << (args.size() > 1 ? " " + args[1] : "");
     }
 }
 

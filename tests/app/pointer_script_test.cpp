@@ -8,7 +8,7 @@ namespace {
 using Kind = PointerCommand::Kind;
 
 TEST(PointerScript, ParsesCommandsCommentsAndWaits) {
-    auto s = ParsePointerScript(
+    auto parsed = ParsePointerScript(
         "# a drag\n"
         "press 10 20\n"
         "\n"
@@ -17,7 +17,8 @@ TEST(PointerScript, ParsesCommandsCommentsAndWaits) {
         "wait 0.25s\n"
         "release\n"
         "key escape\n");
-    ASSERT_EQ(s.error, "");
+    ASSERT_TRUE(parsed) << parsed.error().message;
+    const PointerScript& s = *parsed;
     ASSERT_EQ(s.commands.size(), 6u);
     EXPECT_EQ(s.commands[0].kind, Kind::Press);
     EXPECT_FLOAT_EQ(s.commands[0].x, 10);
@@ -44,8 +45,8 @@ TEST(PointerScript, ReportsTheFirstBadLine) {
     };
     for (const auto& [text, where] : cases) {
         auto s = ParsePointerScript(text);
-        EXPECT_EQ(s.error.rfind(where, 0), 0u) << text << " -> " << s.error;
-        EXPECT_TRUE(s.commands.empty());
+        ASSERT_FALSE(s) << text;
+        EXPECT_EQ(s.error().message.rfind(where, 0), 0u) << text << " -> " << s.error().message;
     }
 }
 

@@ -7,6 +7,7 @@
 
 #include "cutting/stones_configs.h"
 #include "cutting/user_stones.h"
+#include "platform/platform.h"
 #include "platform/engine.h"
 #include "platform/fakes/recording_prefs.h"
 #include "platform/prefs.h"
@@ -24,13 +25,13 @@ protected:
         engine::ProcessState::ResetAll();
         auto store = std::make_unique<engine::RecordingPreferences>();
         prefs = store.get();
-        engine::SetPrefs(std::move(store));
+        engine::Platform::Current().prefs = std::move(store);
         engine::Logger::ClearRecords();
     }
     void TearDown() override {
         engine.reset();
         engine::ProcessState::ResetAll();
-        engine::SetPrefs(nullptr);
+        engine::Platform::Current().prefs = nullptr;
     }
 
     // A catalogue of `count` contours, each with its own sprites and values.

@@ -13,6 +13,7 @@
 #include "flow/ads_seam.h"
 #include "flow/game_controller.h"
 #include "flow/money_progress.h"
+#include "platform/platform.h"
 #include "platform/engine.h"
 #include "platform/memory_prefs.h"
 #include "platform/prefs.h"
@@ -56,7 +57,7 @@ class ContourPicker : public ::testing::Test {
 protected:
     void SetUp() override {
         engine::ProcessState::ResetAll();
-        engine::SetPrefs(std::make_unique<engine::MemoryPreferences>());
+        engine::Platform::Current().prefs = std::make_unique<engine::MemoryPreferences>();
         engine::Logger::ClearRecords();
         engine::Random::Shared().Seed(engine::Random::kDefaultSeed);
         e = std::make_unique<engine::Engine>();
@@ -64,7 +65,7 @@ protected:
     void TearDown() override {
         e.reset();
         engine::ProcessState::ResetAll();
-        engine::SetPrefs(nullptr);
+        engine::Platform::Current().prefs = nullptr;
     }
 
     // The catalogue, a game controller that only takes contour changes, the

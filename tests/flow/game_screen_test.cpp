@@ -9,6 +9,7 @@
 #include "flow/game_controller.h"
 #include "platform/engine.h"
 #include "platform/memory_prefs.h"
+#include "platform/platform.h"
 #include "platform/prefs.h"
 #include "platform/process_state.h"
 
@@ -19,13 +20,13 @@ class GameScreenContractTest : public ::testing::Test {
 protected:
     void SetUp() override {
         engine::ProcessState::ResetAll();
-        engine::SetPrefs(std::make_unique<engine::MemoryPreferences>());
+        engine::Platform::Current().prefs = std::make_unique<engine::MemoryPreferences>();
         e = std::make_unique<engine::Engine>();
     }
     void TearDown() override {
         e.reset();
         engine::ProcessState::ResetAll();
-        engine::SetPrefs(nullptr);
+        engine::Platform::Current().prefs = nullptr;
     }
     // A controller that takes calls but starts no level.
     GameController& AddController(const char* name) {

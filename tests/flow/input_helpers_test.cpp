@@ -49,8 +49,8 @@ TEST_F(InputHelpersTest, IdleCheckerRepeatsIdleEveryLimitAndTouchesKeepThePlayer
     E().CreateObject("Idle").AddComponent<IdleChecker>();
     IdleChecker::IdleSecondsLimit(5);
     int idle = 0, active = 0;
-    IdleChecker::OnUserIdle.Subscribe([&] { ++idle; });
-    IdleChecker::OnUserActive.Subscribe([&] { ++active; });
+    IdleChecker::OnUserIdle->Subscribe([&] { ++idle; });
+    IdleChecker::OnUserActive->Subscribe([&] { ++active; });
 
     Frames(12);
     EXPECT_EQ(idle, 2);
@@ -102,9 +102,9 @@ TEST_F(InputHelpersTest, ObjectClickerReportsTheObjectUnderThePointer) {
     E().CreateObject("Clicker").AddComponent<ObjectClicker>();
 
     std::vector<std::string> calls;
-    ObjectClicker::OnGameObjectMouseDown.Subscribe([&](engine::GameObject* go) { calls.push_back("down " + go->name); });
-    ObjectClicker::OnGameObjectMouseUp.Subscribe([&](engine::GameObject* go) { calls.push_back("up " + go->name); });
-    ObjectClicker::OnGameObjectMouseButton.Subscribe([&](engine::GameObject* go) { calls.push_back("held " + go->name); });
+    ObjectClicker::OnGameObjectMouseDown->Subscribe([&](engine::GameObject* go) { calls.push_back("down " + go->name); });
+    ObjectClicker::OnGameObjectMouseUp->Subscribe([&](engine::GameObject* go) { calls.push_back("up " + go->name); });
+    ObjectClicker::OnGameObjectMouseButton->Subscribe([&](engine::GameObject* go) { calls.push_back("held " + go->name); });
 
     const engine::Vector2 centre{360, 640};
     harness->Press(centre);

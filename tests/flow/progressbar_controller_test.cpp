@@ -48,7 +48,7 @@ TEST_F(ProgressbarTest, HideHidesTheBarAndUpdatesWithoutOneDoNothing) {
     LoadGame();
     ProgressbarController::Hide();
     EXPECT_FALSE(ActiveSelf("ProgressBar"));
-    ProgressbarController::Instance = {};
+    ProgressbarController::Instance = nullptr;
     ProgressbarController::UpdateProgress();  // no bar: nothing to do
     ProgressbarController::Hide();
     SUCCEED();

@@ -49,7 +49,7 @@ TEST_F(RelaysTest, TheCoinLabelFollowsTheBalanceWhileEnabled) {
     coins.SetActive(true);
     UserData::Instance().SetMoney(7);
     EXPECT_EQ(label.text, "7");
-    EXPECT_EQ(UserData::OnUserMoneyChanged.HandlerCount(), 1);
+    EXPECT_EQ(UserData::OnUserMoneyChanged->HandlerCount(), 1);
 }
 
 }  // namespace

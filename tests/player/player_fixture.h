@@ -9,6 +9,7 @@
 
 #include "platform/clock.h"
 #include "platform/fakes/recording_prefs.h"
+#include "platform/fakes/test_platform.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
 #include "platform/process_state.h"
@@ -20,14 +21,12 @@ class FreshInstall : public ::testing::Test {
         engine::ProcessState::ResetAll();
         auto store = std::make_unique<engine::RecordingPreferences>();
         prefs = store.get();
-        engine::SetPrefs(std::move(store));
+        engine::Platform::Install(engine::TestPlatform(std::move(store)));
         engine::Logger::ClearRecords();
-        engine::Random::Shared().Seed(engine::Random::kDefaultSeed);
     }
     void TearDown() override {
         engine::ProcessState::ResetAll();
-        engine::SetPrefs(nullptr);
-        engine::Clock::UseSystem();
+        engine::Platform::Install(engine::TestPlatform());
     }
 
     int ErrorsLogged(const char* text) const { return engine::Logger::Count(engine::LogLevel::Error, text); }

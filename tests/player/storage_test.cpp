@@ -106,9 +106,9 @@ TEST_F(StorageTest, FlagsOnAFreshInstall) {
 TEST_F(StorageTest, FlagEventsComeAfterTheValueIsStoredEvenWhenUnchanged) {
     std::vector<std::pair<bool, bool>> sounds;  // (argument, stored value at the call)
     int vibro = 0;
-    Storage::OnSoundEnableChanged.Subscribe(
+    Storage::OnSoundEnableChanged->Subscribe(
         [&](bool v) { sounds.emplace_back(v, engine::Prefs().GetInt(Storage::SoundsEnabledKey) == 1); });
-    Storage::OnVibroEnableChanged.Subscribe([&](bool) { ++vibro; });
+    Storage::OnVibroEnableChanged->Subscribe([&](bool) { ++vibro; });
 
     Storage::SetSoundsEnabled(false);
     Storage::SetSoundsEnabled(false);
@@ -125,7 +125,7 @@ TEST_F(StorageTest, FlagEventsComeAfterTheValueIsStoredEvenWhenUnchanged) {
 
 TEST_F(StorageTest, ANewProcessStartsWithoutFlagHandlers) {
     int calls = 0;
-    Storage::OnSoundEnableChanged.Subscribe([&](bool) { ++calls; });
+    Storage::OnSoundEnableChanged->Subscribe([&](bool) { ++calls; });
     engine::ProcessState::ResetAll();
     Storage::SetSoundsEnabled(true);
     EXPECT_EQ(calls, 0);

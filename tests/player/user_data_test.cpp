@@ -23,7 +23,7 @@ TEST_F(UserDataTest, InstanceIsOneLazilyMadeRecord) {
 
 TEST_F(UserDataTest, FreshInstallReadsDefaultsAndWritesTheLazyOnesBack) {
     std::vector<int> money;
-    UserData::OnUserMoneyChanged.Subscribe([&](int v) { money.push_back(v); });
+    UserData::OnUserMoneyChanged->Subscribe([&](int v) { money.push_back(v); });
 
     EXPECT_EQ(user().GetMoney(), 0);
     EXPECT_EQ(user().GetLevel(), 1);
@@ -51,7 +51,7 @@ TEST_F(UserDataTest, FreshInstallReadsDefaultsAndWritesTheLazyOnesBack) {
 TEST_F(UserDataTest, MoneyOperationsNotifyTheNewTotalOnce) {
     prefs->SetInt("PlayerMoney", 30);
     std::vector<int> money;
-    UserData::OnUserMoneyChanged.Subscribe([&](int v) { money.push_back(v); });
+    UserData::OnUserMoneyChanged->Subscribe([&](int v) { money.push_back(v); });
 
     EXPECT_EQ(user().UpdateMoney(-50), -20);
     EXPECT_EQ(prefs->GetInt("PlayerMoney"), -20);
@@ -183,7 +183,7 @@ TEST_F(UserDataTest, RewardedVideoSetsTheFlagAndClearsTheOrderCount) {
 
 TEST_F(UserDataTest, ANewProcessForgetsInMemoryStateButNotTheStore) {
     int calls = 0;
-    UserData::OnUserMoneyChanged.Subscribe([&](int) { ++calls; });
+    UserData::OnUserMoneyChanged->Subscribe([&](int) { ++calls; });
     UserData::IncreaseLevelsCompletedAtSession();
     UserData::IncreaseLevelsCompletedAtSession();
     user().OnRewardedVideoWatched();

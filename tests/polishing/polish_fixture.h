@@ -18,6 +18,7 @@
 #include "flow/custom_tags.h"
 #include "flow/game_controller.h"
 #include "flow/money_progress.h"
+#include "platform/platform.h"
 #include "platform/camera.h"
 #include "platform/engine.h"
 #include "platform/fakes/recording_analytics.h"
@@ -62,7 +63,7 @@ class PolishStep : public ::testing::Test {
 protected:
     void SetUp() override {
         engine::ProcessState::ResetAll();
-        engine::SetPrefs(std::make_unique<engine::MemoryPreferences>());
+        engine::Platform::Current().prefs = std::make_unique<engine::MemoryPreferences>();
         engine::Logger::ClearRecords();
         engine::Random::Shared().Seed(engine::Random::kDefaultSeed);
         recorder = std::make_unique<engine::RecordingAnalytics>();
@@ -74,7 +75,7 @@ protected:
         e.reset();
         engine::ProcessState::ResetAll();
         recorder.reset();
-        engine::SetPrefs(nullptr);
+        engine::Platform::Current().prefs = nullptr;
     }
 
     // Builds the screen; the machine's object stays inactive until Begin().

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/platform.h"
 #include "platform/engine.h"
 #include "platform/memory_prefs.h"
 #include "platform/prefs.h"
@@ -19,14 +20,14 @@ class ToolsCatalogue : public ::testing::Test {
 protected:
     void SetUp() override {
         engine::ProcessState::ResetAll();
-        engine::SetPrefs(std::make_unique<engine::MemoryPreferences>());
+        engine::Platform::Current().prefs = std::make_unique<engine::MemoryPreferences>();
         engine::Logger::ClearRecords();
         e = std::make_unique<engine::Engine>();
     }
     void TearDown() override {
         e.reset();
         engine::ProcessState::ResetAll();
-        engine::SetPrefs(nullptr);
+        engine::Platform::Current().prefs = nullptr;
     }
 
     PolishMachineLogic& Make(int tools) {

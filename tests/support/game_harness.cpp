@@ -1,5 +1,6 @@
 #include "tests/support/game_harness.h"
 
+#include "platform/platform.h"
 #include "platform/memory_prefs.h"
 #include "platform/prefs.h"
 
@@ -7,7 +8,7 @@ namespace test_support {
 
 GameHarness::GameHarness() {
     engine::ProcessState::ResetAll();
-    engine::SetPrefs(std::make_unique<engine::MemoryPreferences>());
+    engine::Platform::Current().prefs = std::make_unique<engine::MemoryPreferences>();
     engine::Logger::ClearRecords();
     engine::Random::Shared().Seed(engine::Random::kDefaultSeed);
     MakeEngine();

@@ -9,9 +9,7 @@ namespace {
 
 // A process-wide counter of the kind game statics are, registered for reset.
 int& LoadsThisProcess() {
-    static int loads = 0;
-    static const int hook = engine::ProcessState::OnReset([] { LoadsThisProcess() = 0; });
-    (void)hook;
+    static engine::ProcessLocal<int> loads{0};
     return loads;
 }
 

@@ -60,7 +60,7 @@ TEST_F(ReleaseGameTest, DamagedScreenFileLogsWhereAndStillPlays) {
         engine::Resources::SetFolder(folder);
         LoadToCut();
 
-        const std::string file = (folder / content::kGameScreenFile).string();
+        const std::string file = content::kGameScreenResource;  // errors name the resource
         int named = 0;
         for (const engine::LogRecord& r : engine::Logger::Records()) {
             if (r.level != engine::LogLevel::Error || r.message.find(file) == std::string::npos) continue;

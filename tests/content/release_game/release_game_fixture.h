@@ -13,6 +13,7 @@
 #include "content/release_game/release_game.h"
 #include "content/scene_types.h"
 #include "flow/game_controller.h"
+#include "platform/platform.h"
 #include "platform/camera.h"
 #include "platform/device.h"
 #include "platform/engine.h"
@@ -29,7 +30,7 @@ protected:
 
     void SetUp() override {
         engine::ProcessState::ResetAll();
-        engine::SetPrefs(std::make_unique<engine::MemoryPreferences>());
+        engine::Platform::Current().prefs = std::make_unique<engine::MemoryPreferences>();
         engine::Logger::ClearRecords();
         engine::Random::Shared().Seed(engine::Random::kDefaultSeed);
         engine::Device::SetSystemLanguage(language);
@@ -39,7 +40,6 @@ protected:
         e_ = std::make_unique<engine::Engine>();
         e_->screen().width = 720;
         e_->screen().height = 1280;
-        content::RegisterSceneTypes(e_->GetService<engine::SceneRegistry>());
         content::RegisterReleaseGame(*e_);
     }
     void TearDown() override {

@@ -118,8 +118,7 @@ TEST_F(ReleaseGameTest, SystemLanguagePicksTheTexts) {
         const char* header;
         const char* shape;
     };
-    // The contour names come from the same tables as every other text, so a
-    // Ukrainian or Belarusian system reads them in Russian too.
+    // Ukrainian and Belarusian read the Russian table, the contour names too.
     for (const Case& c : {Case{"English", "Order 1", "Round"}, Case{"Russian", "Заказ 1", "Круг"},
                           Case{"Ukrainian", "Заказ 1", "Круг"}, Case{"Belarusian", "Заказ 1", "Круг"},
                           Case{"German", "Order 1", "Round"}}) {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/platform.h"
 #include "platform/analytics_sdk.h"
 #include "platform/java_bridge.h"
 
@@ -23,7 +24,7 @@ TEST(AnalyticsValue, TextForms) {
 }
 
 TEST(AnalyticsSdks, NullObjectsAcceptEveryCall) {
-    engine::AnalyticsSdks::Clear();
+    engine::Platform::Current().analytics = {};
     EXPECT_NO_THROW({
         engine::AnalyticsSdks::AppMetrica().ReportEvent("e", AnalyticsParams{{"k", 1}});
         engine::AnalyticsSdks::AppsFlyer().InitSdk("key", "cb");

@@ -1,5 +1,5 @@
-// Weak references, events, random numbers, the clock, layers, the log and
-// the process-wide reset.
+// Weak references, events, random numbers, the clock, layers and the log
+// (the process-wide reset: process_state_test.cpp).
 #include <gtest/gtest.h>
 
 #include <set>
@@ -163,25 +163,6 @@ TEST(Layers, BuiltinsRegistrationAndMasks) {
     EXPECT_EQ(LayerMask::GetMask("UI", "StoneCutCollider", "Nope"), (1 << 5) | (1 << cut));
     EXPECT_TRUE(LayerMask(LayerMask::GetMask("UI")).Contains(5));
     EXPECT_FALSE(LayerMask(LayerMask::GetMask("UI")).Contains(0));
-}
-
-TEST(ProcessReset, CallsHooksInOrderAndLaterOnesNextTime) {
-    std::vector<int> calls;
-    int late = 0;
-    int a = ProcessState::OnReset([&] { calls.push_back(1); });
-    int b = ProcessState::OnReset([&] {
-        calls.push_back(2);
-        if (late == 0) late = ProcessState::OnReset([&] { calls.push_back(3); });
-    });
-    ResetProcessState();
-    EXPECT_EQ(calls, (std::vector<int>{1, 2}));
-    calls.clear();
-    ProcessState::ResetAll();
-    EXPECT_EQ(calls, (std::vector<int>{1, 2, 3}));
-    for (int id : {a, b, late}) ProcessState::Remove(id);
-    calls.clear();
-    ProcessState::ResetAll();
-    EXPECT_TRUE(calls.empty());
 }
 
 TEST(Log, KeepsRecordsAndFeedsSinks) {

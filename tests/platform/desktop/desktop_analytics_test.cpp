@@ -7,6 +7,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "platform/platform.h"
 #include "platform/analytics_sdk.h"
 #include "platform/desktop/desktop_analytics.h"
 #include "platform/desktop/jsonl_file.h"
@@ -28,8 +29,8 @@ protected:
         engine::Logger::ClearRecords();
     }
     void TearDown() override {
-        engine::AnalyticsSdks::Clear();
-        engine::SetJavaBridge(nullptr);
+        engine::Platform::Current().analytics = {};
+        engine::Platform::Current().javaBridge = nullptr;
         std::filesystem::remove_all(folder);
     }
     json ReadLines() const {

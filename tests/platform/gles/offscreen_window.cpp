@@ -12,7 +12,9 @@ OffscreenScene::OffscreenScene(int width, int height) {
     options.height = height;
     options.offscreen = true;
     options.vsync = false;
-    opened = window.Open(engine, options);
+    engine::Status status = window.Open(engine, options);
+    if (!status) engine::LogError(status.error().message);
+    opened = status.ok();
     engine.SetRenderHook([this] { window.Render(engine); });
 }
 

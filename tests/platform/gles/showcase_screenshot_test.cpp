@@ -13,6 +13,7 @@
 #include "platform/camera.h"
 #include "platform/mesh_renderer.h"
 #include "platform/particles.h"
+#include "platform/resources.h"
 #include "platform/ui.h"
 
 namespace {
@@ -25,6 +26,7 @@ class ShowcaseRender : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(scene.opened) << "no offscreen GL context";
+        engine::Resources::SetFolder(JEWELRY_CONTENT_DATA);  // the screen's file
         content::RegisterShowcase(scene.engine);
         scene.engine.LoadScreen(content::kShowcaseScreen);
         scene.Run(20);

@@ -18,20 +18,20 @@ const char* kScene = R"({
   "objects": [
     {"name": "Camera", "tag": "MainCamera", "layer": 5,
      "transform": {"position": [0, 4.3, -9.6], "rotation": [-14, 30, 0], "scale": [2, 2, 2]}},
-    {"name": "Item", "components": [{"type": "Mover", "speed": 0.3, "label": "first"}]},
+    {"name": "Item", "components": [{"component": "Mover", "speed": 0.3, "label": "first"}]},
     {"name": "Item", "active": false,
-     "components": [{"type": "Mover", "speed": 5, "steps": -2, "seed": 4000000000, "loop": true,
+     "components": [{"component": "Mover", "speed": 5, "steps": -2, "seed": 4000000000, "loop": true,
                      "offset": [1, 2], "axis": [1, 0, 0], "weights4": [1, 2, 3, 4], "turn": [0, 0, 0.6, 0.8],
                      "color": [1, 0.5, 0.25, 0.75], "mode": "Jump",
                      "stage": {"seconds": 2.5, "at": "Camera"},
                      "stages": [{"count": 2}, {"seconds": 0.5, "tint": [0, 0, 0], "at": "Item"}],
                      "weights": [0.1, 0.2], "target": "Camera", "buddy": "Item@1/Child",
                      "marks": ["Camera", "Item"], "box": "crate", "material": "shiny"},
-                    {"type": "Mover", "enabled": false, "box": {"gen": "box", "size": 1}}]},
+                    {"component": "Mover", "enabled": false, "box": {"gen": "box", "size": 1}}]},
     {"name": "Child", "parent": "Item@1",
-     "components": [{"type": "Marker", "id": 7, "mover": {"path": "Item@1", "component": "Mover", "index": 1},
+     "components": [{"component": "Marker", "id": 7, "mover": {"path": "Item@1", "component": "Mover", "index": 1},
                      "raw": "Item"}]},
-    {"name": "Prefab", "template": true, "components": [{"type": "Marker", "mover": "Item"}]},
+    {"name": "Prefab", "template": true, "components": [{"component": "Marker", "mover": "Item"}]},
     {"name": "Keeper", "keep": true}
   ]
 })";
@@ -109,22 +109,47 @@ TEST_F(SceneTest, WriteBuildWriteGivesTheSameText) {
 
 TEST_F(SceneTest, WritesOnlyWhatDiffersFromTheDefaults) {
     ASSERT_TRUE(Build(R"({"objects": [
-        {"name": "Plain", "components": [{"type": "Mover"}]},
-        {"name": "Tuned", "components": [{"type": "Mover", "speed": 2, "steps": 4, "stage": {"count": 1}}]}
+        {"name": "Plain", "components": [{"component": "Mover"}]},
+        {"name": "Tuned", "components": [{"component": "Mover", "speed": 2, "steps": 4, "stage": {"count": 1}}]}
     ]})").ok());
     const std::string text = engine::WriteScene(engine).text;
-    EXPECT_NE(text.find(R"({"type": "Mover"})"), std::string::npos) << text;
+    EXPECT_NE(text.find(R"({"component": "Mover"})"), std::string::npos) << text;
     // speed 2 is the default; of the stage only the count differs.
-    EXPECT_NE(text.find(R"({"type": "Mover", "steps": 4, "stage": {"count": 1}})"), std::string::npos) << text;
+    EXPECT_NE(text.find(R"({"component": "Mover", "steps": 4, "stage": {"count": 1}})"), std::string::npos) << text;
     EXPECT_EQ(text.find("\"transform\""), std::string::npos) << text;
+}
+
+TEST_F(SceneTest, RotationsReadBackBitForBit) {
+    // One a designer writes in degrees, one made in code that no short
+    // Euler angles give exactly.
+    ASSERT_TRUE(Build(R"({"objects": [{"name": "Tilted", "transform": {"rotation": [-14, 30, 0]}}]})").ok());
+    GameObject& looking = engine.CreateObject("Looking");
+    looking.transform().localPosition = {0, 4.3f, -9.6f};
+    looking.transform().LookAt(engine::Vector3{0, 0.35f, 0});
+    const std::string text = engine::WriteScene(engine).text;
+    EXPECT_NE(text.find(R"("rotation": [-14, 30, 0])"), std::string::npos) << text;
+    EXPECT_NE(text.find(R"("quaternion": [)"), std::string::npos) << text;
+
+    engine::Engine again;
+    Counts otherCounts;
+    RegisterTestTypes(again.GetService<engine::SceneRegistry>(), otherCounts);
+    ASSERT_TRUE(engine::BuildScene(again, text, "again").ok());
+    for (const char* name : {"Tilted", "Looking"}) {
+        GameObject* a = Find(name);
+        GameObject* b = nullptr;
+        for (GameObject* root : again.GetRootObjects())
+            if (root->name == name) b = root;
+        ASSERT_TRUE(a && b) << name;
+        EXPECT_EQ(a->transform().localRotation, b->transform().localRotation) << name;
+    }
 }
 
 TEST_F(SceneTest, GeneratorsAreMemoisedByParameters) {
     ASSERT_TRUE(Build(R"({"assets": {"a": {"gen": "flat_texture", "size": 8}},
       "objects": [
-        {"name": "A", "components": [{"type": "Mover", "box": {"gen": "box", "size": 1, "texture": "a"}}]},
-        {"name": "B", "components": [{"type": "Mover", "box": {"gen": "box", "size": 1, "texture": "a"}}]},
-        {"name": "C", "components": [{"type": "Mover", "box": {"gen": "box", "size": 2}}]}
+        {"name": "A", "components": [{"component": "Mover", "box": {"gen": "box", "size": 1, "texture": "a"}}]},
+        {"name": "B", "components": [{"component": "Mover", "box": {"gen": "box", "size": 1, "texture": "a"}}]},
+        {"name": "C", "components": [{"component": "Mover", "box": {"gen": "box", "size": 2}}]}
     ]})").ok());
     EXPECT_EQ(counts.boxes, 2);
     EXPECT_EQ(counts.textures, 1);
@@ -132,12 +157,12 @@ TEST_F(SceneTest, GeneratorsAreMemoisedByParameters) {
     EXPECT_NE(Find("A")->GetComponent<Mover>()->box, Find("C")->GetComponent<Mover>()->box);
 
     // A later build (a reload) with the same calls makes nothing new.
-    ASSERT_TRUE(Build(R"({"objects": [{"name": "D", "components": [{"type": "Mover", "box": {"gen": "box", "size": 2}}]}]})").ok());
+    ASSERT_TRUE(Build(R"({"objects": [{"name": "D", "components": [{"component": "Mover", "box": {"gen": "box", "size": 2}}]}]})").ok());
     EXPECT_EQ(counts.boxes, 2);
 }
 
 TEST_F(SceneTest, KeptRootIsReusedOnTheNextBuild) {
-    const char* text = R"({"objects": [{"name": "Music", "keep": true, "components": [{"type": "Marker", "id": 1}]}]})";
+    const char* text = R"({"objects": [{"name": "Music", "keep": true, "components": [{"component": "Marker", "id": 1}]}]})";
     ASSERT_TRUE(Build(text).ok());
     ASSERT_TRUE(Build(text).ok());
     int music = 0;
@@ -154,7 +179,7 @@ struct Seen : engine::ComponentOf<Seen> {
 
 TEST_F(SceneTest, FieldsAreInPlaceBeforeAwake) {
     engine.GetService<engine::SceneRegistry>().AddComponentType<Seen>("Seen");
-    ASSERT_TRUE(Build(R"({"objects": [{"name": "S", "components": [{"type": "Seen", "value": 3}]}]})").ok());
+    ASSERT_TRUE(Build(R"({"objects": [{"name": "S", "components": [{"component": "Seen", "value": 3}]}]})").ok());
     EXPECT_FLOAT_EQ(Find("S")->GetComponent<Seen>()->seenInAwake, 3);
 }
 

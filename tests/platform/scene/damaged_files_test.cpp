@@ -16,45 +16,45 @@ struct Damage {
 // Objects "A" (a Mover) and "B" (a Marker) around the damaged part, so that
 // each case shows the rest of the file still loads.
 std::string Around(const std::string& objects, const std::string& assets = "{}") {
-    return R"({"assets": )" + assets + R"(, "objects": [{"name": "A", "components": [{"type": "Mover"}]}, )" +
-           objects + R"(, {"name": "B", "components": [{"type": "Marker"}]}]})";
+    return R"({"assets": )" + assets + R"(, "objects": [{"name": "A", "components": [{"component": "Mover"}]}, )" +
+           objects + R"(, {"name": "B", "components": [{"component": "Marker"}]}]})";
 }
 
 const Damage kDamages[] = {
     {"bad JSON", R"({"objects": [{"name": "A",})", ""},
-    {"unknown component type", R"({"name": "X", "components": [{"type": "Nope"}]})",
+    {"unknown component type", R"({"name": "X", "components": [{"component": "Nope"}]})",
      R"(test.json: object "X": components[0]: unknown component type "Nope")"},
-    {"unknown field", R"({"name": "X", "components": [{"type": "Mover", "sped": 1}]})",
+    {"unknown field", R"({"name": "X", "components": [{"component": "Mover", "sped": 1}]})",
      R"(test.json: object "X": Mover.sped: unknown field)"},
-    {"wrong value type", R"({"name": "X", "components": [{"type": "Mover", "speed": "fast"}]})",
+    {"wrong value type", R"({"name": "X", "components": [{"component": "Mover", "speed": "fast"}]})",
      R"(test.json: object "X": Mover.speed: expected a number, got a string)"},
-    {"wrong vector size", R"({"name": "X", "components": [{"type": "Mover", "axis": [1, 2]}]})",
+    {"wrong vector size", R"({"name": "X", "components": [{"component": "Mover", "axis": [1, 2]}]})",
      R"(test.json: object "X": Mover.axis: expected [x, y, z], got an array)"},
-    {"unknown enum name", R"({"name": "X", "components": [{"type": "Mover", "mode": "Fly"}]})",
+    {"unknown enum name", R"({"name": "X", "components": [{"component": "Mover", "mode": "Fly"}]})",
      R"(test.json: object "X": Mover.mode: unknown value "Fly" (one of Idle, Run, Jump))"},
-    {"enum number out of range", R"({"name": "X", "components": [{"type": "Mover", "mode": 7}]})",
+    {"enum number out of range", R"({"name": "X", "components": [{"component": "Mover", "mode": 7}]})",
      R"(test.json: object "X": Mover.mode: value 7 is out of range (0..2))"},
-    {"nested field", R"({"name": "X", "components": [{"type": "Mover", "stages": [{}, {"count": 1.5}]}]})",
+    {"nested field", R"({"name": "X", "components": [{"component": "Mover", "stages": [{}, {"count": 1.5}]}]})",
      R"(test.json: object "X": Mover.stages[1].count: expected a whole number, got a number)"},
-    {"reference to a missing path", R"({"name": "X", "components": [{"type": "Mover", "target": "Nowhere"}]})",
+    {"reference to a missing path", R"({"name": "X", "components": [{"component": "Mover", "target": "Nowhere"}]})",
      R"(test.json: object "X": Mover.target: no object at path "Nowhere")"},
-    {"reference to an object without the type", R"({"name": "X", "components": [{"type": "Marker", "mover": "B"}]})",
+    {"reference to an object without the type", R"({"name": "X", "components": [{"component": "Marker", "mover": "B"}]})",
      R"(test.json: object "X": Marker.mover: object "B" has no Mover for this reference)"},
     {"reference to a component of the wrong type",
-     R"({"name": "X", "components": [{"type": "Marker", "mover": {"path": "B", "component": "Marker"}}]})",
+     R"({"name": "X", "components": [{"component": "Marker", "mover": {"path": "B", "component": "Marker"}}]})",
      R"(test.json: object "X": Marker.mover: the field holds a Mover; B's Marker is not one)"},
-    {"unknown generator", R"({"name": "X", "components": [{"type": "Mover", "box": {"gen": "crate"}}]})",
+    {"unknown generator", R"({"name": "X", "components": [{"component": "Mover", "box": {"gen": "crate"}}]})",
      R"(test.json: object "X": Mover.box: unknown generator "crate")"},
-    {"unknown asset id", R"({"name": "X", "components": [{"type": "Mover", "box": "missing"}]})",
+    {"unknown asset id", R"({"name": "X", "components": [{"component": "Mover", "box": "missing"}]})",
      R"(test.json: object "X": Mover.box: unknown asset id "missing")"},
-    {"asset of the wrong type", R"({"name": "X", "components": [{"type": "Mover", "material": {"gen": "flat_texture"}}]})",
+    {"asset of the wrong type", R"({"name": "X", "components": [{"component": "Mover", "material": {"gen": "flat_texture"}}]})",
      R"(test.json: object "X": Mover.material: the asset is a Texture2D, the field holds a Material)"},
-    {"generator parameter missing", R"({"name": "X", "components": [{"type": "Mover", "box": {"gen": "box"}}]})",
+    {"generator parameter missing", R"({"name": "X", "components": [{"component": "Mover", "box": {"gen": "box"}}]})",
      R"(test.json: object "X": Mover.box.size: missing parameter)"},
     {"generator parameter unknown",
-     R"({"name": "X", "components": [{"type": "Mover", "box": {"gen": "box", "size": 1, "colour": 2}}]})",
+     R"({"name": "X", "components": [{"component": "Mover", "box": {"gen": "box", "size": 1, "colour": 2}}]})",
      R"(test.json: object "X": Mover.box.colour: unknown parameter of generator "box")"},
-    {"generator's own check", R"({"name": "X", "components": [{"type": "Mover", "box": {"gen": "box", "size": -1}}]})",
+    {"generator's own check", R"({"name": "X", "components": [{"component": "Mover", "box": {"gen": "box", "size": -1}}]})",
      R"(test.json: object "X": Mover.box.size: expected a size >= 0)"},
     {"missing parent", R"({"name": "X", "parent": "Ghost"}, {"name": "Y", "parent": "Ghost/X"})",
      R"(test.json: object "Ghost/X": parent: no object "Ghost" above this one)"},
@@ -97,7 +97,7 @@ INSTANTIATE_TEST_SUITE_P(Table, DamagedFile, ::testing::ValuesIn(kDamages),
 
 TEST_F(SceneTest, AnErrorInADeclaredAssetIsToldOnceForAllItsUses) {
     engine::SceneBuildResult result = Build(Around(
-        R"({"name": "X", "components": [{"type": "Mover", "box": "broken"}, {"type": "Mover", "box": "broken"}]})",
+        R"({"name": "X", "components": [{"component": "Mover", "box": "broken"}, {"component": "Mover", "box": "broken"}]})",
         R"({"broken": {"gen": "box", "size": "big"}})"));
     ASSERT_EQ(result.errors.size(), 1u);
     EXPECT_EQ(result.errors[0].Text(), "test.json: assets.broken.size: expected a whole number, got a string");
