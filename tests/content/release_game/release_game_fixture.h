@@ -11,7 +11,6 @@
 #include <string>
 
 #include "content/release_game/release_game.h"
-#include "content/scene_types.h"
 #include "flow/game_controller.h"
 #include "platform/platform.h"
 #include "platform/camera.h"

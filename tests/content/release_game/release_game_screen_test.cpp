@@ -12,6 +12,7 @@
 #include "flow/money_progress.h"
 #include "flow/order_screen_controller.h"
 #include "flow/progressbar_controller.h"
+#include "platform/log.h"
 #include "polishing/polish_machine.h"
 #include "tests/content/release_game/release_game_fixture.h"
 #include "tests/support/field_access.h"
@@ -30,6 +31,14 @@ using Names = std::vector<std::string>;
 const Names kControllerLeftEmpty{"meltingObjects",    "decorationStepObjects", "PolishShopBtn",
                                  "PolishShopScreen",  "chooseToolTutor",       "ComplexOrderContainer",
                                  "ComplexClientOrderPreview"};
+
+// The shipped file builds without one error: every object, component, field
+// and asset it names is known, and no registration is made twice.
+TEST_F(ReleaseGameTest, ShippedScreenFileLoadsWithoutErrors) {
+    Load();
+    for (const engine::LogRecord& r : engine::Logger::Records())
+        EXPECT_NE(r.level, engine::LogLevel::Error) << r.message;
+}
 
 TEST_F(ReleaseGameTest, EveryGameControllerReferenceIsFilled) {
     Load();
