@@ -1,9 +1,10 @@
 // The game screen "Release_Game": one order from the client's arrival to the
-// payout. Builds the whole scene the way a level designer would lay it out in
-// an editor: the long-lived services (analytics hub, localization), the
-// catalogues (contours, polishing tools), the workshop, the client, the
-// stone's place, every step's objects and interface, and the controllers
-// with their settings and scene references filled.
+// payout. The whole scene is content/data/screens/release_game.json, laid out
+// the way a level designer would in an editor: the long-lived services
+// (analytics hub, localization), the catalogues (contours, polishing tools),
+// the workshop, the client, the stone's place, every step's objects and
+// interface, and the controllers with their settings and scene references
+// filled. Code only makes its assets (generators.cpp) and registers them.
 //
 // Parts that come with later screens (shops, melting, complex orders, the
 // tools picker, ads) are not on this screen yet; the controllers take their
