@@ -70,7 +70,10 @@ private:
     }
 
     std::vector<Entry> entries_;
-    int lastId_ = 0;
+    // Ids come from one counter per signature, so an id handed out before an
+    // event was made anew (a process reset rebuilds process-wide events)
+    // never names a handler subscribed afterwards. Main thread only.
+    static inline int lastId_ = 0;
     int depth_ = 0;
 };
 

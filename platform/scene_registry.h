@@ -123,14 +123,14 @@ public:
     const Generator* FindGenerator(std::string_view name) const;
 
     // ---- what each asset was made from ----
-    // `spec` is the generator call as JSON text ({"gen": ..., params});
+    // `recipe` is the generator call as JSON text ({"gen": ..., params});
     // `dependencies` are the assets among its parameters, by parameter name,
     // so the writer can name them by their own ids.
     struct AssetRecord {
         std::weak_ptr<const void> asset;
         const std::type_info* type = nullptr;  // what `asset` points to
         std::string id;    // the id it was declared under in the last file that declared it; may be empty
-        std::string spec;  // empty for assets described by their state (materials)
+        std::string recipe;  // empty for assets described by their state (materials)
         std::map<std::string, std::shared_ptr<const void>> dependencies;
     };
     // nullptr when the asset was not made or named through the registry.

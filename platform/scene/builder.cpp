@@ -114,8 +114,8 @@ private:
         return out;
     }
 
-    TypedAsset Generate(const Json& spec, const std::string& where) {
-        const Json& nameValue = spec["gen"];
+    TypedAsset Generate(const Json& recipe, const std::string& where) {
+        const Json& nameValue = recipe["gen"];
         if (!nameValue.is_string()) {
             Error(JoinField(where, "gen"), "expected a generator name");
             return {};
@@ -126,7 +126,7 @@ private:
             Error(where, "unknown generator \"" + name + "\"");
             return {};
         }
-        Json params = spec;
+        Json params = recipe;
         params.erase("gen");
         const std::string key = name + Canonical(params).dump();
         if (auto made = registry_.FindMade(key)) return {made, gen->assetType};
@@ -151,7 +151,7 @@ private:
             return {};
         }
         registry_.KeepMade(key, made);
-        registry_.Record(made, {{}, gen->assetType, {}, spec.dump(), std::move(reader.dependencies)});
+        registry_.Record(made, {{}, gen->assetType, {}, recipe.dump(), std::move(reader.dependencies)});
         return {made, gen->assetType};
     }
 

@@ -80,7 +80,7 @@ public:
         if (!asset) return nullptr;
         const SceneRegistry::AssetRecord* record = registry_.FindRecord(asset.get());
         if (record && !record->id.empty()) return Declare(asset, *record, where);
-        if (record && !record->spec.empty()) return Spec(*record, where);
+        if (record && !record->recipe.empty()) return Recipe(*record, where);
         const std::type_info& actual = record && record->type ? *record->type : type;
         if (actual == typeid(Material)) return DescribeMaterial(*static_cast<const Material*>(asset.get()), where);
         Error(where, "a " + registry_.TypeName(type) + " not made by a generator cannot be written; written as null");
@@ -108,7 +108,7 @@ private:
         for (int n = 2; assets_.contains(id); ++n) id = record.id + "_" + std::to_string(n);
         declared_[asset.get()] = id;
         const std::string object = std::exchange(object_, "");
-        Json value = !record.spec.empty() ? Spec(record, "assets." + id)
+        Json value = !record.recipe.empty() ? Recipe(record, "assets." + id)
                      : record.type && *record.type == typeid(Material)
                          ? DescribeMaterial(*static_cast<const Material*>(asset.get()), "assets." + id)
                          : Json(nullptr);
@@ -118,13 +118,13 @@ private:
         return id;
     }
 
-    Json Spec(const SceneRegistry::AssetRecord& record, const std::string& where) {
-        Json spec = Json::parse(record.spec, nullptr, false);
+    Json Recipe(const SceneRegistry::AssetRecord& record, const std::string& where) {
+        Json recipe = Json::parse(record.recipe, nullptr, false);
         for (const auto& [key, dependency] : record.dependencies) {
             const SceneRegistry::AssetRecord* dep = registry_.FindRecord(dependency.get());
-            spec[key] = Asset(dependency, dep && dep->type ? *dep->type : typeid(void), where + "." + key);
+            recipe[key] = Asset(dependency, dep && dep->type ? *dep->type : typeid(void), where + "." + key);
         }
-        return spec;
+        return recipe;
     }
 
     Json DescribeMaterial(const Material& m, const std::string& where) {

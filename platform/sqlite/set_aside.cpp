@@ -1,6 +1,7 @@
 #include "platform/sqlite/set_aside.h"
 
 #include <ctime>
+#include <string>
 #include <system_error>
 
 namespace engine::sqlite {
@@ -26,30 +27,30 @@ bool Taken(const fs::path& p) {
 
 }  // namespace
 
-SetAsideResult SetAsideDamaged(const fs::path& file, std::chrono::system_clock::time_point now) {
+Result<fs::path> MoveAside(const fs::path& file, std::chrono::system_clock::time_point now) {
     const std::string base = file.string() + ".corrupt-" + UtcStamp(now);
     fs::path target = base;
     for (int n = 2; Taken(target); ++n) target = base + "-" + std::to_string(n);
 
-    SetAsideResult result;
     std::error_code ec;
     fs::rename(file, target, ec);
-    if (ec) {
-        result.error = ec.message();
-        return result;
-    }
-    result.ok = true;
-    result.newPath = target;
+    if (ec) return Error{ec.message(), ec.value()};
+    return target;
+}
+
+Status MoveCompanions(const fs::path& file, const fs::path& movedTo) {
+    Status outcome;
+    // Both are tried even when the first stays; the last failure is the one told.
     for (const char* suffix : {"-wal", "-shm"}) {
-        fs::path companion = file.string() + suffix;
-        if (!fs::exists(companion, ec)) continue;
-        fs::rename(companion, fs::path(target.string() + suffix), ec);
-        if (ec) {
-            result.companionLeft = true;
-            result.error = "could not move " + companion.string() + ": " + ec.message();
+        const fs::path companion = file.string() + suffix;
+        std::error_code ec;
+        // Whether it is there could not be found out: it may be, so it counts as left.
+        if (fs::exists(companion, ec) || ec) {
+            if (!ec) fs::rename(companion, fs::path(movedTo.string() + suffix), ec);
+            if (ec) outcome = Error{"could not move " + companion.string() + ": " + ec.message(), ec.value()};
         }
     }
-    return result;
+    return outcome;
 }
 
 }  // namespace engine::sqlite

@@ -1,25 +1,26 @@
-// Moving a damaged database out of the way without losing it.
+// Moving a damaged database out of the way without losing it. Nothing is ever
+// deleted. The main file moves first; its -wal and -shm companions follow
+// under the same new name plus their suffix, so the set can still be opened
+// by a tool. Failures carry the system's errno as their code.
 #pragma once
 
 #include <chrono>
 #include <filesystem>
-#include <string>
+
+#include "platform/result.h"
 
 namespace engine::sqlite {
 
-struct SetAsideResult {
-    bool ok = false;
-    std::filesystem::path newPath;  // where the database file now is
-    std::string error;              // why something could not be moved
-    // The main file moved but a -wal or -shm file stayed: a new database must
-    // not be created beside it, or SQLite could read the stale log into it.
-    bool companionLeft = false;
-};
-
 // Renames `file` to "<file>.corrupt-<UTC yyyymmddThhmmssZ>" (with "-2", "-3"...
-// appended when that name is taken) and its "-wal" and "-shm" companions to the
-// same name plus their suffix, so the set can still be opened by a tool.
-// Nothing is ever deleted; when the main file cannot be renamed, nothing moves.
-SetAsideResult SetAsideDamaged(const std::filesystem::path& file, std::chrono::system_clock::time_point now);
+// appended when that name or its companions' is taken) and gives the new name.
+// When it fails, nothing has moved.
+Result<std::filesystem::path> MoveAside(const std::filesystem::path& file,
+                                        std::chrono::system_clock::time_point now);
+
+// Renames the "-wal" and "-shm" files beside `file`, where there are any, to
+// `movedTo` plus the same suffix. A failure names the companion that stayed: a
+// new database must not be created beside it, or SQLite could read the stale
+// log into it.
+Status MoveCompanions(const std::filesystem::path& file, const std::filesystem::path& movedTo);
 
 }  // namespace engine::sqlite

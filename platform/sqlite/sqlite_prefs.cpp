@@ -17,7 +17,9 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <string_view>
 #include <system_error>
+#include <variant>
 
 #include "platform/log.h"
 #include "platform/memory_prefs.h"
@@ -28,7 +30,6 @@ namespace engine {
 
 namespace fs = std::filesystem;
 using sqlite::Connection;
-using sqlite::Error;
 using sqlite::Statement;
 
 namespace {
@@ -82,10 +83,14 @@ class SqlitePreferences::Impl {
 
     void Flush() {
         if (!db_ || (pending_.empty() && !pendingClearAll_)) return;
-        Error error = WritePending();
-        if (!error.ok()) {
-            if (db_->InTransaction()) rollback_.Run();
-            Report(Classify(error.code), error);
+        Status written = WritePending();
+        if (!written) {
+            if (db_->InTransaction()) {
+                // Ended now so the file's write lock is not held until the next
+                // change; a refused rollback is tried again before that write.
+                (void)rollback_.Run();
+            }
+            Report(Classify(written.error().code), written.error());
             return;
         }
         pending_.clear();
@@ -104,8 +109,9 @@ class SqlitePreferences::Impl {
                      "); changes are kept in memory only");
             return;
         }
-        Error error = TryOpen();
-        if (error.ok()) return;
+        Status opened = TryOpen();
+        if (opened) return;
+        const Error& error = opened.error();
         if (Classify(error.code) == Failure::ReadOnly && LoadReadOnly()) return;
         if (Classify(error.code) != Failure::Damaged) {
             Close();
@@ -118,31 +124,35 @@ class SqlitePreferences::Impl {
     }
 
     void SetAside(const Error& damage) {
-        if (db_) db_->PreserveFilesOnClose();
+        if (db_) {
+            if (Status preserved = db_->PreserveFilesOnClose(); !preserved) {
+                LogWarning("Preferences: closing " + file_.string() +
+                           " may change it before it is moved aside (" + preserved.error().message + ")");
+            }
+        }
         Close();
         cache.DeleteAll();
-        auto moved = sqlite::SetAsideDamaged(file_, std::chrono::system_clock::now());
         std::string what =
             "Preferences: " + file_.string() + " is damaged or not a database (" + damage.message + ")";
-        if (!moved.ok) {
-            LogError(what + "; it could not be moved aside (" + moved.error +
+        Result<fs::path> moved = sqlite::MoveAside(file_, std::chrono::system_clock::now());
+        if (!moved) {
+            LogError(what + "; it could not be moved aside (" + moved.error().message +
                      ") and is left untouched; starting with default values kept in memory only");
             return;
         }
-        if (moved.companionLeft) {
-            LogError(what + "; kept it as " + moved.newPath.string() + " but " + moved.error +
+        if (Status companions = sqlite::MoveCompanions(file_, *moved); !companions) {
+            LogError(what + "; kept it as " + moved->string() + " but " + companions.error().message +
                      "; starting with default values kept in memory only");
             return;
         }
-        Error error = TryOpen();
-        if (!error.ok()) {
+        if (Status reopened = TryOpen(); !reopened) {
             Close();
             cache.DeleteAll();
-            LogError(what + "; kept it as " + moved.newPath.string() + " but a new file could not be made (" +
-                     error.message + "); starting with default values kept in memory only");
+            LogError(what + "; kept it as " + moved->string() + " but a new file could not be made (" +
+                     reopened.error().message + "); starting with default values kept in memory only");
             return;
         }
-        LogError(what + "; kept it as " + moved.newPath.string() + " and started with default values");
+        LogError(what + "; kept it as " + moved->string() + " and started with default values");
     }
 
     // A file that can be read but not written (nor its folder): its values are
@@ -151,14 +161,10 @@ class SqlitePreferences::Impl {
         Close();
         std::error_code ec;
         if (!fs::exists(file_, ec)) return false;
-        Error error;
-        db_ = Connection::OpenImmutable(file_, error);
-        if (db_) {
-            readOnly_ = true;
-            if (error = QuickCheck(); error.ok()) error = Load();
-        }
+        Status loaded = LoadImmutable();
         Close();
-        if (!error.ok()) {
+        if (!loaded) {
+            // The caller reports the failure that sent it here.
             cache.DeleteAll();
             return false;
         }
@@ -167,85 +173,99 @@ class SqlitePreferences::Impl {
         return true;
     }
 
+    Status LoadImmutable() {
+        Result<std::unique_ptr<Connection>> opened = Connection::OpenImmutable(file_);
+        if (!opened) return opened.error();
+        db_ = *std::move(opened);
+        readOnly_ = true;
+        if (Status checked = QuickCheck(); !checked) return checked;
+        return Load();
+    }
+
     // Opens the file, checks it, prepares the statements and loads every row.
-    Error TryOpen() {
-        Error error;
-        db_ = Connection::Open(file_, error);
-        if (!db_) return error;
+    Status TryOpen() {
+        Result<std::unique_ptr<Connection>> opened = Connection::Open(file_);
+        if (!opened) return opened.error();
+        db_ = *std::move(opened);
 
         // The check comes before anything that could write to the file, so a
         // damaged file is moved aside exactly as it was found.
-        if (error = QuickCheck(); !error.ok()) return error;
+        if (Status checked = QuickCheck(); !checked) return checked;
         readOnly_ = db_->IsReadOnly();
         if (!readOnly_) {
-            Statement journal = db_->Prepare("PRAGMA journal_mode=WAL", error);
-            if (!error.ok()) return error;
-            if (journal.Step() != SQLITE_ROW) return db_->LastError();
-            std::string mode = journal.ColumnText(0);
-            if (mode != "wal") {
+            Result<std::string> mode = QueryText("PRAGMA journal_mode=WAL");
+            if (!mode) return mode.error();
+            if (*mode != "wal") {
                 // Still durable (rollback journal with FULL sync), only slower.
-                LogWarning("Preferences: " + file_.string() + " uses journal mode '" + mode +
+                LogWarning("Preferences: " + file_.string() + " uses journal mode '" + *mode +
                            "' instead of 'wal'");
             }
         }
-        if (error = Exec("PRAGMA synchronous=FULL"); !error.ok()) return error;
-        if (error = EnsureTable(); !error.ok()) return error;
-        if (error = Load(); !error.ok()) return error;
-        if (error = PrepareWrites(); !error.ok()) return error;
+        if (Status synced = Exec("PRAGMA synchronous=FULL"); !synced) return synced;
+        if (Status table = EnsureTable(); !table) return table;
+        if (Status loaded = Load(); !loaded) return loaded;
+        if (Status prepared = PrepareWrites(); !prepared) return prepared;
         if (readOnly_) {
             LogError("Preferences: " + file_.string() + " is read-only; changes are kept in memory only");
             reported_.insert(Failure::ReadOnly);
         }
-        return {};
+        return Status::Ok();
     }
 
-    Error Exec(std::string_view sql) {
-        Error error;
-        Statement st = db_->Prepare(sql, error);
-        if (!error.ok()) return error;
-        return st.Run();
+    Status Exec(std::string_view sql) {
+        Result<Statement> st = db_->Prepare(sql);
+        if (!st) return st.error();
+        return st->Run();
     }
 
-    Error QuickCheck() {
-        Error error;
-        Statement st = db_->Prepare("PRAGMA quick_check", error);
-        if (!error.ok()) return error;
-        int rc = st.Step();
-        if (rc != SQLITE_ROW) return db_->LastError();
-        std::string verdict = st.ColumnText(0);
-        if (verdict != "ok") return {SQLITE_CORRUPT, "integrity check: " + verdict};
-        return {};
+    // The first column of the first row `sql` gives (a PRAGMA's answer).
+    Result<std::string> QueryText(std::string_view sql) {
+        Result<Statement> st = db_->Prepare(sql);
+        if (!st) return st.error();
+        Result<bool> row = st->Step();
+        if (!row) return row.error();
+        if (!*row) return Error{std::string(sql) + " gave no answer", SQLITE_ERROR};
+        return st->ColumnText(0);
     }
 
-    Error EnsureTable() {
-        Error error;
-        Statement exists =
-            db_->Prepare("SELECT 1 FROM sqlite_master WHERE type='table' AND name='prefs'", error);
-        if (!error.ok()) return error;
-        int rc = exists.Step();
-        if (rc == SQLITE_ROW) return {};
-        if (rc != SQLITE_DONE) return db_->LastError();
-        if (readOnly_) return {};  // nothing stored yet, and nothing can be
+    Status QuickCheck() {
+        Result<std::string> verdict = QueryText("PRAGMA quick_check");
+        if (!verdict) return verdict.error();
+        if (*verdict != "ok") return Error{"integrity check: " + *verdict, SQLITE_CORRUPT};
+        return Status::Ok();
+    }
+
+    Result<bool> HasTable() {
+        Result<Statement> exists =
+            db_->Prepare("SELECT 1 FROM sqlite_master WHERE type='table' AND name='prefs'");
+        if (!exists) return exists.error();
+        return exists->Step();
+    }
+
+    Status EnsureTable() {
+        Result<bool> exists = HasTable();
+        if (!exists) return exists.error();
+        if (*exists) return Status::Ok();
+        if (readOnly_) return Status::Ok();  // nothing stored yet, and nothing can be
         return Exec("CREATE TABLE prefs(key TEXT PRIMARY KEY, type TEXT, value)");
     }
 
-    Error Load() {
+    Status Load() {
         cache.DeleteAll();
         if (readOnly_) {
             // A read-only file may lack the table; then there is nothing to load.
-            Error error;
-            Statement exists =
-                db_->Prepare("SELECT 1 FROM sqlite_master WHERE type='table' AND name='prefs'", error);
-            if (!error.ok()) return error;
-            if (exists.Step() != SQLITE_ROW) return {};
+            Result<bool> exists = HasTable();
+            if (!exists) return exists.error();
+            if (!*exists) return Status::Ok();
         }
-        Error error;
-        Statement rows = db_->Prepare("SELECT key, type, value FROM prefs", error);
-        if (!error.ok()) return error;
-        int rc;
-        while ((rc = rows.Step()) == SQLITE_ROW) LoadRow(rows);
-        if (rc != SQLITE_DONE) return db_->LastError();
-        return {};
+        Result<Statement> rows = db_->Prepare("SELECT key, type, value FROM prefs");
+        if (!rows) return rows.error();
+        for (;;) {
+            Result<bool> row = rows->Step();
+            if (!row) return row.error();
+            if (!*row) return Status::Ok();
+            LoadRow(*rows);
+        }
     }
 
     void LoadRow(const Statement& row) {
@@ -272,8 +292,7 @@ class SqlitePreferences::Impl {
                  "' does not match its stored value");
     }
 
-    Error PrepareWrites() {
-        Error error;
+    Status PrepareWrites() {
         struct Want {
             Statement* st;
             const char* sql;
@@ -288,12 +307,13 @@ class SqlitePreferences::Impl {
             {&deleteAll_, "DELETE FROM prefs"},
         };
         for (auto& w : wants) {
-            *w.st = db_->Prepare(w.sql, error);
+            Result<Statement> prepared = db_->Prepare(w.sql);
+            *w.st = prepared ? *std::move(prepared) : Statement();
             // A read-only file without the table cannot prepare writes; every
             // write then fails as read-only, which is what it is.
-            if (!error.ok() && !readOnly_) return error;
+            if (!prepared && !readOnly_) return prepared.error();
         }
-        return {};
+        return Status::Ok();
     }
 
     void Close() {
@@ -308,34 +328,36 @@ class SqlitePreferences::Impl {
 
     // [Writing] -------------------------------------------------------------
 
-    Error WritePending() {
-        if (!upsert_.valid()) return {SQLITE_READONLY, "the file is read-only"};
-        Error error = begin_.Run();
-        if (!error.ok()) return error;
+    Status WritePending() {
+        if (!upsert_.valid()) return Error{"the file is read-only", SQLITE_READONLY};
+        if (db_->InTransaction()) {
+            // Left open by a rollback that was refused after the last failure.
+            if (Status ended = rollback_.Run(); !ended) return ended;
+        }
+        if (Status begun = begin_.Run(); !begun) return begun;
         if (pendingClearAll_) {
-            if (error = deleteAll_.Run(); !error.ok()) return error;
+            if (Status cleared = deleteAll_.Run(); !cleared) return cleared;
         }
         for (const auto& [key, value] : pending_) {
-            if (!value) {
-                delete_.BindText(1, key);
-                error = delete_.Run();
-            } else {
-                upsert_.BindText(1, key);
-                if (const int* i = std::get_if<int>(&*value)) {
-                    upsert_.BindText(2, kTypeInt);
-                    upsert_.BindInt(3, *i);
-                } else if (const float* f = std::get_if<float>(&*value)) {
-                    upsert_.BindText(2, kTypeFloat);
-                    upsert_.BindDouble(3, *f);
-                } else {
-                    upsert_.BindText(2, kTypeString);
-                    upsert_.BindText(3, std::get<std::string>(*value));
-                }
-                error = upsert_.Run();
-            }
-            if (!error.ok()) return error;
+            Statement& st = value ? upsert_ : delete_;
+            Status bound = value ? st.Bind({key, TypeName(*value), Stored(*value)}) : st.Bind({key});
+            if (!bound) return bound;
+            if (Status ran = st.Run(); !ran) return ran;
         }
         return commit_.Run();
+    }
+
+    static const char* TypeName(const PrefValue& value) {
+        if (std::holds_alternative<int>(value)) return kTypeInt;
+        if (std::holds_alternative<float>(value)) return kTypeFloat;
+        return kTypeString;
+    }
+
+    // What goes in the value column; a float is kept as SQLite's real.
+    static sqlite::Param Stored(const PrefValue& value) {
+        if (const int* i = std::get_if<int>(&value)) return *i;
+        if (const float* f = std::get_if<float>(&value)) return static_cast<double>(*f);
+        return std::string_view(std::get<std::string>(value));
     }
 
     // [Failures] ------------------------------------------------------------

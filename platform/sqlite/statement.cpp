@@ -4,6 +4,13 @@
 
 namespace engine::sqlite {
 
+namespace {
+
+// The connection's account of its last failure.
+Error LastError(sqlite3* db) { return Error{sqlite3_errmsg(db), sqlite3_extended_errcode(db)}; }
+
+}  // namespace
+
 Statement::~Statement() {
     if (stmt_) sqlite3_finalize(stmt_);
 }
@@ -20,28 +27,45 @@ Statement& Statement::operator=(Statement&& other) noexcept {
     return *this;
 }
 
-void Statement::BindText(int index, std::string_view text) {
-    sqlite3_bind_text(stmt_, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+Status Statement::Bind(std::initializer_list<Param> params) {
+    int index = 1;
+    for (const Param& param : params) {
+        int rc = SQLITE_OK;
+        if (const auto* text = std::get_if<std::string_view>(&param)) {
+            // Text longer than SQLite's length limit is refused here (SQLITE_TOOBIG).
+            rc = sqlite3_bind_text64(stmt_, index, text->data(), text->size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+        } else if (const int* i = std::get_if<int>(&param)) {
+            rc = sqlite3_bind_int(stmt_, index, *i);
+        } else {
+            rc = sqlite3_bind_double(stmt_, index, std::get<double>(param));
+        }
+        if (rc != SQLITE_OK) {
+            Error error = LastError(db_);
+            Reset();
+            return error;
+        }
+        ++index;
+    }
+    return Status::Ok();
 }
 
-void Statement::BindInt(int index, int value) { sqlite3_bind_int(stmt_, index, value); }
+Result<bool> Statement::Step() {
+    int rc = sqlite3_step(stmt_);
+    if (rc == SQLITE_ROW) return true;
+    if (rc == SQLITE_DONE) return false;
+    return LastError(db_);
+}
 
-void Statement::BindDouble(int index, double value) { sqlite3_bind_double(stmt_, index, value); }
-
-int Statement::Step() { return sqlite3_step(stmt_); }
-
-Error Statement::Run() {
-    int rc;
-    do {
-        rc = Step();
-    } while (rc == SQLITE_ROW);
-    Error error;
-    if (rc != SQLITE_DONE) error = {sqlite3_extended_errcode(db_), sqlite3_errmsg(db_)};
+Status Statement::Run() {
+    Result<bool> row = Step();
+    while (row && *row) row = Step();
+    Status outcome = row ? Status::Ok() : Status(row.error());
     Reset();
-    return error;
+    return outcome;
 }
 
 void Statement::Reset() {
+    // sqlite3_reset repeats the last step's failure, which Step already gave.
     sqlite3_reset(stmt_);
     sqlite3_clear_bindings(stmt_);
 }
@@ -72,51 +96,52 @@ std::string FileUri(const std::filesystem::path& file) {
 
 }  // namespace
 
-std::unique_ptr<Connection> Connection::Open(const std::filesystem::path& file, Error& error) {
-    return Connect(file.string(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, error);
+Result<std::unique_ptr<Connection>> Connection::Open(const std::filesystem::path& file) {
+    return Connect(file.string(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
 }
 
-std::unique_ptr<Connection> Connection::OpenImmutable(const std::filesystem::path& file, Error& error) {
-    return Connect(FileUri(file) + "?immutable=1", SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, error);
+Result<std::unique_ptr<Connection>> Connection::OpenImmutable(const std::filesystem::path& file) {
+    return Connect(FileUri(file) + "?immutable=1", SQLITE_OPEN_READONLY | SQLITE_OPEN_URI);
 }
 
-std::unique_ptr<Connection> Connection::Connect(const std::string& name, int flags, Error& error) {
+Result<std::unique_ptr<Connection>> Connection::Connect(const std::string& name, int flags) {
     sqlite3* db = nullptr;
     int rc = sqlite3_open_v2(name.c_str(), &db, flags, nullptr);
     if (rc != SQLITE_OK) {
-        error = {db ? sqlite3_extended_errcode(db) : rc, db ? sqlite3_errmsg(db) : sqlite3_errstr(rc)};
+        Error error = db ? LastError(db) : Error{sqlite3_errstr(rc), rc};
         sqlite3_close_v2(db);
-        return nullptr;
+        return error;
     }
     sqlite3_extended_result_codes(db, 1);
     // Another program holding the file briefly (a backup tool) is waited for,
     // but never long enough to stall a frame noticeably.
     sqlite3_busy_timeout(db, 100);
-    error = {};
     return std::unique_ptr<Connection>(new Connection(db));
 }
 
-void Connection::PreserveFilesOnClose() {
-    sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-    int persist = 1;
-    sqlite3_file_control(db_, "main", SQLITE_FCNTL_PERSIST_WAL, &persist);
+Status Connection::PreserveFilesOnClose() {
+    int rc = sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    if (rc == SQLITE_OK) {
+        int persist = 1;
+        rc = sqlite3_file_control(db_, "main", SQLITE_FCNTL_PERSIST_WAL, &persist);
+    }
+    // Neither call leaves a message on the connection, so the code's own text is used.
+    if (rc != SQLITE_OK) return Error{sqlite3_errstr(rc), rc};
+    return Status::Ok();
 }
 
 Connection::~Connection() { sqlite3_close_v2(db_); }
 
-Statement Connection::Prepare(std::string_view sql, Error& error) {
+Result<Statement> Connection::Prepare(std::string_view sql) {
     sqlite3_stmt* stmt = nullptr;
     int rc = sqlite3_prepare_v3(db_, sql.data(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT,
                                 &stmt, nullptr);
     if (rc != SQLITE_OK) {
-        error = LastError();
+        Error error = LastError(db_);
         sqlite3_finalize(stmt);
-        return {};
+        return error;
     }
-    error = {};
     return Statement(db_, stmt);
 }
-
-Error Connection::LastError() const { return {sqlite3_extended_errcode(db_), sqlite3_errmsg(db_)}; }
 
 }  // namespace engine::sqlite

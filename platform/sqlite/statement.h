@@ -1,22 +1,25 @@
 // Thin owners of an SQLite connection and its prepared statements. Private to
 // the SQLite store: nothing outside platform/sqlite sees an SQLite type.
+//
+// Every call that SQLite can refuse gives a Result or Status; its Error holds
+// the connection's message and, as `code`, SQLite's extended result code.
 #pragma once
 
 #include <sqlite3.h>
 
 #include <filesystem>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <variant>
+
+#include "platform/result.h"
 
 namespace engine::sqlite {
 
-// An SQLite result code with the connection's message at the time it happened.
-struct Error {
-    int code = SQLITE_OK;  // extended result code
-    std::string message;
-    bool ok() const { return code == SQLITE_OK; }
-};
+// A value bound to a statement's parameter: text, integer or real.
+using Param = std::variant<std::string_view, int, double>;
 
 class Statement {
   public:
@@ -28,13 +31,13 @@ class Statement {
 
     bool valid() const { return stmt_ != nullptr; }
 
-    void BindText(int index, std::string_view text);
-    void BindInt(int index, int value);
-    void BindDouble(int index, double value);
-    // Runs one step: SQLITE_ROW, SQLITE_DONE or an error code.
-    int Step();
-    // Runs to the end, ignoring rows; then resets. Returns the first failure.
-    Error Run();
+    // Binds `params` to ?1, ?2, ... in order (text is copied). On failure
+    // nothing stays bound.
+    Status Bind(std::initializer_list<Param> params);
+    // Runs one step: true when a row is ready, false once the statement is done.
+    Result<bool> Step();
+    // Runs to the end, ignoring rows; then resets, whether or not it failed.
+    Status Run();
     void Reset();
 
     int ColumnType(int column) const { return sqlite3_column_type(stmt_, column); }
@@ -50,26 +53,25 @@ class Statement {
 class Connection {
   public:
     // Opens for reading and writing, creating the file when missing.
-    static std::unique_ptr<Connection> Open(const std::filesystem::path& file, Error& error);
+    static Result<std::unique_ptr<Connection>> Open(const std::filesystem::path& file);
     // Opens for reading only, as a file that nobody changes while it is open:
     // no lock, no -shm file, so it works in a folder that cannot be written.
-    static std::unique_ptr<Connection> OpenImmutable(const std::filesystem::path& file, Error& error);
+    static Result<std::unique_ptr<Connection>> OpenImmutable(const std::filesystem::path& file);
     ~Connection();
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
 
     // Prepares a statement that is kept for the life of the connection.
-    Statement Prepare(std::string_view sql, Error& error);
-    Error LastError() const;
+    Result<Statement> Prepare(std::string_view sql);
     bool IsReadOnly() const { return sqlite3_db_readonly(db_, "main") == 1; }
     bool InTransaction() const { return sqlite3_get_autocommit(db_) == 0; }
     // Closing then neither copies the log into the file nor deletes the log:
     // used before a damaged set of files is moved aside untouched.
-    void PreserveFilesOnClose();
+    Status PreserveFilesOnClose();
 
   private:
     explicit Connection(sqlite3* db) : db_(db) {}
-    static std::unique_ptr<Connection> Connect(const std::string& name, int flags, Error& error);
+    static Result<std::unique_ptr<Connection>> Connect(const std::string& name, int flags);
     sqlite3* db_;
 };
 

@@ -136,3 +136,15 @@ TEST(ProcessLocal, AValueDestroyedDuringAResetIsSkipped) {
     ProcessState::ResetAll();
     EXPECT_EQ(Rebuilt(), (std::vector<std::string>{"after"}));
 }
+
+TEST(ProcessLocal, AnIdFromBeforeAResetDoesNotUnsubscribeAHandlerAddedAfterIt) {
+    static ProcessLocal<Event<>> changed;
+    const int oldId = changed->Subscribe([] {});
+    ProcessState::ResetAll();
+    int calls = 0;
+    changed->Subscribe([&] { ++calls; });
+    changed->Unsubscribe(oldId);  // a subscriber of the old process leaving late
+    changed->Invoke();
+    EXPECT_EQ(calls, 1);
+    ProcessState::ResetAll();
+}

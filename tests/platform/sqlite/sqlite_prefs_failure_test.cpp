@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "log_capture.h"
 #include "platform/sqlite_prefs.h"
@@ -117,9 +118,13 @@ bool CanGiveUpRoot() {
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
+// What is in the folder before it is made read-only.
+enum class Before { Nothing, SavedFile, DamagedFile };
+
 struct ReadOnlyCase {
     const char* name;
-    bool existingFile;  // a saved file with "coins" = 77 is there already
+    Before before;       // SavedFile holds "coins" = 77; DamagedFile is not a database
+    const char* logged;  // a part of the one error expected
 };
 
 class ReadOnlyStore : public ::testing::TestWithParam<ReadOnlyCase> {};
@@ -128,13 +133,15 @@ TEST_P(ReadOnlyStore, LogsOnceAndKeepsWorkingInMemory) {
     const ReadOnlyCase c = GetParam();
     if (!CanGiveUpRoot()) GTEST_SKIP() << "running as root without the right to change user";
     TempFolder dir;
-    if (c.existingFile) {
+    if (c.before == Before::SavedFile) {
         SqlitePreferences p(dir.path());
         p.SetInt("coins", 77);
     }
+    if (c.before == Before::DamagedFile) testutil::WriteBytes(dir.path() / "prefs.db", "coins=100\n");
     for (auto& e : fs::directory_iterator(dir.path())) fs::permissions(e.path(), fs::perms(0444));
     fs::permissions(dir.path(), fs::perms(0555));
-    const std::string before = c.existingFile ? testutil::ReadBytes(dir.path() / "prefs.db") : "";
+    const bool hasFile = c.before != Before::Nothing;
+    const std::string before = hasFile ? testutil::ReadBytes(dir.path() / "prefs.db") : "";
 
     EXPECT_EXIT(
         {
@@ -142,7 +149,9 @@ TEST_P(ReadOnlyStore, LogsOnceAndKeepsWorkingInMemory) {
             engine::Logger::ClearRecords();
             SqlitePreferences p(dir.path());
             CHILD_CHECK(ErrorsLogged() == 1);
-            if (c.existingFile) CHILD_CHECK(p.GetInt("coins") == 77);
+            CHILD_CHECK(engine::Logger::Contains(engine::LogLevel::Error, c.logged));
+            if (c.before == Before::SavedFile) CHILD_CHECK(p.GetInt("coins") == 77);
+            if (c.before == Before::DamagedFile) CHILD_CHECK(!p.HasKey("coins"));
             for (int i = 0; i < 100; ++i) {
                 p.SetInt("coins", i);
                 p.SetString("name", "n" + std::to_string(i));
@@ -159,15 +168,21 @@ TEST_P(ReadOnlyStore, LogsOnceAndKeepsWorkingInMemory) {
             std::_Exit(0);
         },
         ::testing::ExitedWithCode(0), "");
-    if (c.existingFile) {
+    if (hasFile) {
         EXPECT_EQ(testutil::ReadBytes(dir.path() / "prefs.db"), before);
     }
+    std::vector<std::string> names;
+    for (auto& e : fs::directory_iterator(dir.path())) names.push_back(e.path().filename().string());
+    EXPECT_EQ(names, hasFile ? std::vector<std::string>{"prefs.db"} : std::vector<std::string>{});
 }
 
-INSTANTIATE_TEST_SUITE_P(Places, ReadOnlyStore,
-                         ::testing::Values(ReadOnlyCase{"folder_without_file", false},
-                                           ReadOnlyCase{"existing_file", true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Places, ReadOnlyStore,
+    ::testing::Values(ReadOnlyCase{"folder_without_file", Before::Nothing, "cannot open"},
+                      ReadOnlyCase{"existing_file", Before::SavedFile, "is read-only"},
+                      // Cannot be set aside: left as it is, the game goes on in memory.
+                      ReadOnlyCase{"damaged_file", Before::DamagedFile, "could not be moved aside"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // ---------------------------------------------------------------------------
 // A disk that fills up: one error, values kept, and written once space is back.
