@@ -1,0 +1,45 @@
+// The signing of server requests: two MD5 signatures over a shared salt, the
+// current UTC second and the device id, sent as three headers. The timestamp
+// itself is not sent, so the server tries the seconds around its own clock.
+//
+// The MD5 function is handed in (the platform supplies it), so this stays a
+// pure calculation and the time is a parameter, not a clock read.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace AdsModule {
+
+// MD5 of a string's bytes as 32 lower-case hexadecimal digits.
+using Md5Hex = std::function<std::string(std::string_view)>;
+
+struct ServerRequestSignature {
+    std::string deviceUniqueIdentifier;
+    std::string AuthorizationHardware;  // MD5 of salt + timestamp
+    std::string AuthorizationUser;      // MD5 of salt + device id + hardware signature
+
+    // The three headers in the order they are sent.
+    std::vector<std::pair<std::string, std::string>> Headers() const;
+};
+
+struct ServerRequest {
+    static constexpr const char* DeviceIdHeader = "deviceUniqueIdentifier";
+    static constexpr const char* HardwareHeader = "AuthorizationHardware";
+    static constexpr const char* UserHeader = "AuthorizationUser";
+
+    // Whole seconds since 1970-01-01 UTC in decimal; a time within a second
+    // gives that second (earlier times round down too).
+    static std::string Timestamp(std::chrono::system_clock::time_point utcNow);
+
+    // `salt` is the build's RequestSalt setting.
+    static ServerRequestSignature Sign(std::string_view salt, std::string_view deviceUniqueIdentifier,
+                                       std::chrono::system_clock::time_point utcNow, const Md5Hex& md5);
+};
+
+}  // namespace AdsModule
