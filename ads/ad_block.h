@@ -11,16 +11,19 @@
 namespace AdsModule {
 
 class AdBlock {
-public:
+  public:
     AdBlock(std::string adUnitId, std::string type, int providerId, int placementId, int order)
-        : AdUnitId(std::move(adUnitId)), Type(std::move(type)), ProviderId(providerId), PlacementId(placementId),
+        : AdUnitId(std::move(adUnitId)),
+          Type(std::move(type)),
+          ProviderId(providerId),
+          PlacementId(placementId),
           Order(order) {}
 
     const std::string AdUnitId;  // the ad network's unit id
     const std::string Type;      // "rewarded", "interstitial" or "banner"
     const int ProviderId;        // the ad network as the rotation server numbers them
     const int PlacementId;
-    const int Order;             // position in the server's list for its placement, from 0; lower is tried first
+    const int Order;  // position in the server's list for its placement, from 0; lower is tried first
 
     bool operator==(const AdBlock&) const = default;
 };

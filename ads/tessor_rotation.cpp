@@ -19,7 +19,8 @@ int IntOf(const Json& object, const char* key) {
     if (it == object.end() || !it->is_number_integer()) return 0;
     if (it->is_number_unsigned()) {
         const auto value = it->get<std::uint64_t>();
-        return value <= static_cast<std::uint64_t>(std::numeric_limits<int>::max()) ? static_cast<int>(value) : 0;
+        return value <= static_cast<std::uint64_t>(std::numeric_limits<int>::max()) ? static_cast<int>(value)
+                                                                                    : 0;
     }
     const auto value = it->get<std::int64_t>();
     if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max()) return 0;
@@ -67,7 +68,8 @@ bool ParseTessorRotation(std::string_view body, TessorRotation& rotation, std::s
     return true;
 }
 
-RotationReply ReadRotationReply(int placementId, std::string_view body, const std::vector<int>& allowedAdsMediatorTypes) {
+RotationReply ReadRotationReply(int placementId, std::string_view body,
+                                const std::vector<int>& allowedAdsMediatorTypes) {
     RotationReply reply;
     TessorRotation rotation;
     if (!ParseTessorRotation(body, rotation, reply.parseError) || rotation.ret != 1) return reply;
@@ -83,7 +85,8 @@ RotationReply ReadRotationReply(int placementId, std::string_view body, const st
         } else if (!unitIds.insert(block.attributes.block_id).second) {
             outcome.verdict = BlockVerdict::Duplicate;
         } else {
-            reply.blocks.emplace_back(block.attributes.block_id, block.attributes.type, block.provider_id, placementId, i);
+            reply.blocks.emplace_back(block.attributes.block_id, block.attributes.type, block.provider_id,
+                                      placementId, i);
         }
         reply.walk.push_back(std::move(outcome));
     }
@@ -94,7 +97,8 @@ void LogRotationReply(int placementId, const RotationReply& reply) {
     const std::string placement = std::to_string(placementId);
     if (reply.status == RotationReplyStatus::Corrupted) {
         if (!reply.parseError.empty())
-            engine::LogError("AdManager Rotation reply for placement " + placement + " is unreadable: " + reply.parseError);
+            engine::LogError("AdManager Rotation reply for placement " + placement +
+                             " is unreadable: " + reply.parseError);
         engine::LogWarning("AdManager Received corrupted data from Tessor to placement " + placement);
         return;
     }
@@ -104,12 +108,13 @@ void LogRotationReply(int placementId, const RotationReply& reply) {
                 engine::Log("AdManager AdBlocks " + outcome.block.attributes.type);
                 break;
             case BlockVerdict::NotAllowed:
-                engine::LogWarning("AdManager Get not allowed AdsMediatorType form Tessor. Placement: " + placement +
-                                   ", Provider_id: " + std::to_string(outcome.block.provider_id));
+                engine::LogWarning("AdManager Get not allowed AdsMediatorType form Tessor. Placement: " +
+                                   placement + ", Provider_id: " + std::to_string(outcome.block.provider_id));
                 break;
             case BlockVerdict::Duplicate:
-                engine::LogWarning("AdManager Duplicate ad unit id from Tessor, first block kept. Placement: " +
-                                   placement + ", AdUnitId: " + outcome.block.attributes.block_id);
+                engine::LogWarning(
+                    "AdManager Duplicate ad unit id from Tessor, first block kept. Placement: " + placement +
+                    ", AdUnitId: " + outcome.block.attributes.block_id);
                 break;
         }
     }

@@ -39,7 +39,8 @@ struct TessorRotation {
 // placement id.
 struct RotationEvents {
     static constexpr const char* Group = "ads_manager_group";
-    static constexpr const char* FailedToLoadPlacement = "ads_manager_group_failed_to_load_placement_from_tessor_";
+    static constexpr const char* FailedToLoadPlacement =
+        "ads_manager_group_failed_to_load_placement_from_tessor_";
     static constexpr const char* NotAllowedMediationType =
         "ads_manager_group_get_not_allowed_mediation_type_in_placement_";
 };
@@ -64,12 +65,13 @@ struct RotationBlockOutcome {
 
 struct RotationReply {
     RotationReplyStatus status = RotationReplyStatus::Corrupted;
-    std::string parseError;                   // set when the body is not a JSON object
-    std::vector<RotationBlockOutcome> walk;   // every block of `data`, in order (empty when corrupted)
-    std::vector<AdBlock> blocks;              // the accepted ones; `Order` is the index in `data`
+    std::string parseError;                  // set when the body is not a JSON object
+    std::vector<RotationBlockOutcome> walk;  // every block of `data`, in order (empty when corrupted)
+    std::vector<AdBlock> blocks;             // the accepted ones; `Order` is the index in `data`
 };
 
-RotationReply ReadRotationReply(int placementId, std::string_view body, const std::vector<int>& allowedAdsMediatorTypes);
+RotationReply ReadRotationReply(int placementId, std::string_view body,
+                                const std::vector<int>& allowedAdsMediatorTypes);
 
 // Logs a read reply the way the ads manager reports it: the corrupted
 // warning (after the parse error, if any), or per block in order "AdManager

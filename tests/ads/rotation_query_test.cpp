@@ -32,7 +32,8 @@ TEST(PercentEncode, KeepsUnreservedAndEncodesEveryOtherByte) {
 TEST(RotationUrl, PlainValuesGiveTheServersFormat) {
     const RotationQuery query{"tok123", "device-1", 42, "1.0.3", 7};
     EXPECT_EQ(BuildRotationUrl("https://rotation.example", query),
-              "https://rotation.example/api/v1/sdk/rotation?token=tok123&user_id=device-1&app_id=42&version_app=1.0.3"
+              "https://rotation.example/api/v1/sdk/"
+              "rotation?token=tok123&user_id=device-1&app_id=42&version_app=1.0.3"
               "&placement_id=7");
 }
 
@@ -60,7 +61,8 @@ std::vector<std::pair<std::string, std::string>> ServerView(const std::string& u
         const std::size_t end = std::min(query.find('&', start), query.size());
         const std::string part = query.substr(start, end - start);
         const std::size_t eq = part.find('=');
-        params.emplace_back(Decode(part.substr(0, eq)), eq == std::string::npos ? "" : Decode(part.substr(eq + 1)));
+        params.emplace_back(Decode(part.substr(0, eq)),
+                            eq == std::string::npos ? "" : Decode(part.substr(eq + 1)));
         start = end + 1;
     }
     return params;

@@ -1,10 +1,10 @@
+#include "ads/server_request_signing.h"
+
 #include <gtest/gtest.h>
 #include <openssl/evp.h>
 
 #include <chrono>
 #include <string>
-
-#include "ads/server_request_signing.h"
 
 namespace {
 
@@ -45,7 +45,8 @@ TEST(ServerRequestSigning, HashesSaltThenSecondThenSaltDeviceAndHardwareSignatur
 
 TEST(ServerRequestSigning, RealMd5GivesLowerCaseHexOfTheAsciiText) {
     // Pinned with `printf ... | openssl md5`.
-    const auto signature = ServerRequest::Sign("Ab3dE5gH7jK9mN1p", "device-42", At(1700000000000), OpenSslMd5);
+    const auto signature =
+        ServerRequest::Sign("Ab3dE5gH7jK9mN1p", "device-42", At(1700000000000), OpenSslMd5);
     EXPECT_EQ(signature.AuthorizationHardware, "66c4f80aa9ef98ce624e5770df58f58e");
     EXPECT_EQ(signature.AuthorizationUser, "60c34878e4b359e3d248874d1c684164");
 }
@@ -56,17 +57,18 @@ TEST(ServerRequestSigning, HardwareSignatureChangesOnlyAcrossASecond) {
         bool same;
     };
     const Case cases[] = {
-        {1700000000000, 1700000000999, true},   // within one second
+        {1700000000000, 1700000000999, true},  // within one second
         {1700000000500, 1700000000500, true},
         {1700000000999, 1700000001000, false},  // across the boundary by a millisecond
         {1700000000000, 1700000002000, false},
-        {-1500, -1001, true},                   // before 1970 a second still rounds down
+        {-1500, -1001, true},  // before 1970 a second still rounds down
         {-1, 0, false},
     };
     for (const Case& c : cases) {
         const auto a = ServerRequest::Sign("salt", "dev", At(c.firstMs), OpenSslMd5);
         const auto b = ServerRequest::Sign("salt", "dev", At(c.secondMs), OpenSslMd5);
-        EXPECT_EQ(a.AuthorizationHardware == b.AuthorizationHardware, c.same) << c.firstMs << " " << c.secondMs;
+        EXPECT_EQ(a.AuthorizationHardware == b.AuthorizationHardware, c.same)
+            << c.firstMs << " " << c.secondMs;
         EXPECT_EQ(a.AuthorizationUser == b.AuthorizationUser, c.same) << c.firstMs << " " << c.secondMs;
     }
 }

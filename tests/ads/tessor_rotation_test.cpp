@@ -1,10 +1,11 @@
+#include "ads/tessor_rotation.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "ads/ad_block.h"
-#include "ads/tessor_rotation.h"
 #include "platform/log.h"
 
 namespace {
@@ -34,11 +35,19 @@ TEST(RotationReply, ReadsStatusAndAcceptedBlocksFromTheBody) {
     const Case cases[] = {
         {"two of three allowed keep their index as order",
          R"({"ret":1,"data":[)" + Block(24, "a") + "," + Block(1, "y") + "," + Block(24, "b") + "]}",
-         RotationReplyStatus::Ok, {{"a", 0}, {"b", 2}}, false},
-        {"ret 0 with an error text", R"({"ret":0,"error":"no app","data":[)" + Block(24, "a") + "]}",
-         RotationReplyStatus::Corrupted, {}, false},
-        {"the body of an HTTP 500", R"({"ret":0,"error":"Internal Server Error"})", RotationReplyStatus::Corrupted,
-         {}, false},
+         RotationReplyStatus::Ok,
+         {{"a", 0}, {"b", 2}},
+         false},
+        {"ret 0 with an error text",
+         R"({"ret":0,"error":"no app","data":[)" + Block(24, "a") + "]}",
+         RotationReplyStatus::Corrupted,
+         {},
+         false},
+        {"the body of an HTTP 500",
+         R"({"ret":0,"error":"Internal Server Error"})",
+         RotationReplyStatus::Corrupted,
+         {},
+         false},
         {"ret missing", R"({"data":[)" + Block(24, "a") + "]}", RotationReplyStatus::Corrupted, {}, false},
         {"ret of another type", R"({"ret":"1","data":[]})", RotationReplyStatus::Corrupted, {}, false},
         {"ret 2", R"({"ret":2,"data":[]})", RotationReplyStatus::Corrupted, {}, false},
@@ -48,13 +57,21 @@ TEST(RotationReply, ReadsStatusAndAcceptedBlocksFromTheBody) {
         {"a JSON array", "[1,2]", RotationReplyStatus::Corrupted, {}, true},
         {"no data", R"({"ret":1})", RotationReplyStatus::Ok, {}, false},
         {"data not an array", R"({"ret":1,"data":{"a":1}})", RotationReplyStatus::Ok, {}, false},
-        {"a block that is not an object has no network", R"({"ret":1,"data":[7,)" + Block(24, "a") + "]}",
-         RotationReplyStatus::Ok, {{"a", 1}}, false},
-        {"duplicate unit ids keep the first", R"({"ret":1,"data":[)" + Block(24, "a") + "," + Block(24, "b") + "," +
-                                                  Block(24, "a", "interstitial") + "," + Block(24, "c") + "]}",
-         RotationReplyStatus::Ok, {{"a", 0}, {"b", 1}, {"c", 3}}, false},
+        {"a block that is not an object has no network",
+         R"({"ret":1,"data":[7,)" + Block(24, "a") + "]}",
+         RotationReplyStatus::Ok,
+         {{"a", 1}},
+         false},
+        {"duplicate unit ids keep the first",
+         R"({"ret":1,"data":[)" + Block(24, "a") + "," + Block(24, "b") + "," +
+             Block(24, "a", "interstitial") + "," + Block(24, "c") + "]}",
+         RotationReplyStatus::Ok,
+         {{"a", 0}, {"b", 1}, {"c", 3}},
+         false},
         {"a not-allowed block does not shadow an allowed one of the same unit",
-         R"({"ret":1,"data":[)" + Block(1, "a") + "," + Block(24, "a") + "]}", RotationReplyStatus::Ok, {{"a", 1}},
+         R"({"ret":1,"data":[)" + Block(1, "a") + "," + Block(24, "a") + "]}",
+         RotationReplyStatus::Ok,
+         {{"a", 1}},
          false},
     };
     for (const Case& c : cases) {
@@ -72,8 +89,8 @@ TEST(RotationReply, ReadsStatusAndAcceptedBlocksFromTheBody) {
 }
 
 TEST(RotationReply, BlockCarriesEveryFieldOfItsRecord) {
-    const RotationReply reply =
-        ReadRotationReply(3, R"({"ret":1,"error":"","data":[)" + Block(24, "unit-x", "banner") + "]}", {1, 24});
+    const RotationReply reply = ReadRotationReply(
+        3, R"({"ret":1,"error":"","data":[)" + Block(24, "unit-x", "banner") + "]}", {1, 24});
     ASSERT_EQ(reply.blocks.size(), 1u);
     EXPECT_EQ(reply.blocks[0], AdBlock("unit-x", "banner", 24, 3, 0));
 }
@@ -81,7 +98,8 @@ TEST(RotationReply, BlockCarriesEveryFieldOfItsRecord) {
 TEST(RotationReply, MissingKeysReadAsZeroOrEmpty) {
     TessorRotation rotation;
     std::string error;
-    ASSERT_TRUE(ParseTessorRotation(R"({"ret":1,"data":[{}, {"attributes":{}}, {"provider_id":24}]})", rotation, error));
+    ASSERT_TRUE(ParseTessorRotation(R"({"ret":1,"data":[{}, {"attributes":{}}, {"provider_id":24}]})",
+                                    rotation, error));
     ASSERT_EQ(rotation.data.size(), 3u);
     for (const TessorBlock& block : rotation.data) {
         EXPECT_EQ(block.id, 0);
@@ -103,9 +121,11 @@ TEST(RotationReply, LogsEachBlockInReplyOrder) {
     EXPECT_EQ(records[0].level, engine::LogLevel::Info);
     EXPECT_EQ(records[0].message, "AdManager AdBlocks rewarded");
     EXPECT_EQ(records[1].level, engine::LogLevel::Warning);
-    EXPECT_EQ(records[1].message, "AdManager Get not allowed AdsMediatorType form Tessor. Placement: 5, Provider_id: 1");
+    EXPECT_EQ(records[1].message,
+              "AdManager Get not allowed AdsMediatorType form Tessor. Placement: 5, Provider_id: 1");
     EXPECT_EQ(records[2].level, engine::LogLevel::Warning);
-    EXPECT_EQ(records[2].message, "AdManager Duplicate ad unit id from Tessor, first block kept. Placement: 5, AdUnitId: a");
+    EXPECT_EQ(records[2].message,
+              "AdManager Duplicate ad unit id from Tessor, first block kept. Placement: 5, AdUnitId: a");
 }
 
 TEST(RotationReply, CorruptedReplyLogsTheWarningAndAParseErrorWhenNotJson) {

@@ -24,7 +24,7 @@ struct NamedFault {
     const char* name;
 };
 constexpr NamedFault kFaults[] = {
-    {Fault::None, "none"},       {Fault::Slow, "slow"},         {Fault::Down, "down"},
+    {Fault::None, "none"},       {Fault::Slow, "slow"},        {Fault::Down, "down"},
     {Fault::Http500, "http500"}, {Fault::NotJson, "not_json"}, {Fault::DuplicateIds, "duplicate_ids"},
 };
 
@@ -42,7 +42,9 @@ std::optional<int> DecimalInt(const std::string& text) {
 }
 
 std::int64_t UtcSecondsNow() {
-    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+    return std::chrono::duration_cast<std::chrono::seconds>(
+               std::chrono::system_clock::now().time_since_epoch())
+        .count();
 }
 
 }  // namespace
@@ -70,11 +72,11 @@ struct RotationServer::Impl {
 
     mutable std::mutex mutex;
     std::condition_variable changed;
-    FaultMode fault;                                   // guarded by mutex
-    std::chrono::steady_clock::time_point downUntil;   // when a timed down ends
+    FaultMode fault;                                  // guarded by mutex
+    std::chrono::steady_clock::time_point downUntil;  // when a timed down ends
     bool quitting = false;
-    bool up = false;                                   // the state the supervisor last applied
-    unsigned requested = 0, applied = 0;               // fault changes asked for and carried out
+    bool up = false;                      // the state the supervisor last applied
+    unsigned requested = 0, applied = 0;  // fault changes asked for and carried out
     std::vector<SeenRequest> seen;
 
     std::unique_ptr<httplib::Server> server;  // touched by the starting thread, then the supervisor only
@@ -175,7 +177,8 @@ void RotationServer::Impl::Ask(FaultMode mode, bool wait) {
     fault = mode;
     if (mode.fault == Fault::Down && mode.seconds > 0)
         downUntil = std::chrono::steady_clock::now() +
-                    std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(mode.seconds));
+                    std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                        std::chrono::duration<double>(mode.seconds));
     const unsigned ticket = ++requested;
     changed.notify_all();
     if (wait) changed.wait(lock, [&] { return applied >= ticket || quitting; });
@@ -223,14 +226,16 @@ void RotationServer::Impl::Rotation(const httplib::Request& request, httplib::Re
     if (!placement) return reject(400, "placement_id is not a decimal number");
     if (!options.salt.empty()) {
         const std::multimap<std::string, std::string> plain(request.headers.begin(), request.headers.end());
-        if (auto problem = CheckSignature(options.salt, plain, UtcSecondsNow(), options.signatureWindowSeconds))
+        if (auto problem =
+                CheckSignature(options.salt, plain, UtcSecondsNow(), options.signatureWindowSeconds))
             return reject(401, *problem);
     }
 
     switch (mode.fault) {
         case Fault::Http500:
             response.status = 500;
-            response.set_content(R"({"ret":0,"error":"Internal Server Error","data":[]})", "application/json");
+            response.set_content(R"({"ret":0,"error":"Internal Server Error","data":[]})",
+                                 "application/json");
             break;
         case Fault::NotJson:
             response.status = 200;
@@ -238,7 +243,8 @@ void RotationServer::Impl::Rotation(const httplib::Request& request, httplib::Re
             break;
         default:
             response.status = 200;
-            response.set_content(blocks.ReplyFor(*placement, mode.fault == Fault::DuplicateIds), "application/json");
+            response.set_content(blocks.ReplyFor(*placement, mode.fault == Fault::DuplicateIds),
+                                 "application/json");
             break;
     }
     Record(request, response);
@@ -260,9 +266,10 @@ void RotationServer::Impl::Control(const httplib::Request& request, httplib::Res
     }
     if (!named || !secondsOk) {
         response.status = 400;
-        response.set_content(ErrorBody("mode must be none, slow, down, http500, not_json or duplicate_ids; seconds a "
-                                       "number of seconds"),
-                             "application/json");
+        response.set_content(
+            ErrorBody("mode must be none, slow, down, http500, not_json or duplicate_ids; seconds a "
+                      "number of seconds"),
+            "application/json");
     } else if (*named == Fault::Down && seconds <= 0) {
         // Nothing could bring the server back up from outside.
         response.status = 400;
@@ -304,7 +311,9 @@ RotationServer::~RotationServer() {
 }
 
 int RotationServer::Port() const { return impl_->port; }
-bool RotationServer::Https() const { return !impl_->options.certFile.empty() && !impl_->options.keyFile.empty(); }
+bool RotationServer::Https() const {
+    return !impl_->options.certFile.empty() && !impl_->options.keyFile.empty();
+}
 std::string RotationServer::BaseUrl() const {
     return std::string(Https() ? "https" : "http") + "://127.0.0.1:" + std::to_string(impl_->port);
 }

@@ -60,7 +60,7 @@ struct Options {
 };
 
 class RotationServer {
-public:
+  public:
     // Binds 127.0.0.1 and starts answering; nullptr with `error` set when the
     // blocks document is malformed, the certificate cannot be loaded or the
     // port cannot be bound.
@@ -84,7 +84,7 @@ public:
 
     struct Impl;
 
-private:
+  private:
     explicit RotationServer(std::unique_ptr<Impl> impl);
     std::unique_ptr<Impl> impl_;
 };

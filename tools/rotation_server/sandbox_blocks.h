@@ -18,7 +18,7 @@
 namespace rotation_server {
 
 class SandboxBlocks {
-public:
+  public:
     // nullopt with `error` set when the text is not such a document.
     static std::optional<SandboxBlocks> Parse(const std::string& text, std::string& error);
 
@@ -26,7 +26,7 @@ public:
     // block at the end (same unit id, another block id).
     std::string ReplyFor(int placementId, bool repeatFirst) const;
 
-private:
+  private:
     std::map<int, nlohmann::json> placements_;  // id -> array of blocks
     nlohmann::json default_ = nlohmann::json::array();
 };

@@ -29,18 +29,21 @@ std::string Md5Hex(std::string_view text) {
     return out;
 }
 
-std::optional<std::string> CheckSignature(std::string_view salt, const std::multimap<std::string, std::string>& headers,
+std::optional<std::string> CheckSignature(std::string_view salt,
+                                          const std::multimap<std::string, std::string>& headers,
                                           std::int64_t nowSeconds, int windowSeconds) {
     const std::string* device = Header(headers, "deviceUniqueIdentifier");
     const std::string* hardware = Header(headers, "AuthorizationHardware");
     const std::string* user = Header(headers, "AuthorizationUser");
     if (!device || !hardware || !user)
-        return std::string("missing header deviceUniqueIdentifier, AuthorizationHardware or AuthorizationUser");
+        return std::string(
+            "missing header deviceUniqueIdentifier, AuthorizationHardware or AuthorizationUser");
     bool timeMatches = false;
     for (std::int64_t t = nowSeconds - windowSeconds; t <= nowSeconds + windowSeconds && !timeMatches; ++t)
         timeMatches = Md5Hex(std::string(salt) + std::to_string(t)) == *hardware;
     if (!timeMatches) return std::string("AuthorizationHardware matches no second near the server's clock");
-    if (Md5Hex(std::string(salt) + *device + *hardware) != *user) return std::string("AuthorizationUser is wrong");
+    if (Md5Hex(std::string(salt) + *device + *hardware) != *user)
+        return std::string("AuthorizationUser is wrong");
     return std::nullopt;
 }
 

@@ -17,7 +17,8 @@ std::string Md5Hex(std::string_view text);
 
 // nullopt when valid, else what is wrong. `headers` as received (the names
 // are compared without regard to case, as HTTP does).
-std::optional<std::string> CheckSignature(std::string_view salt, const std::multimap<std::string, std::string>& headers,
+std::optional<std::string> CheckSignature(std::string_view salt,
+                                          const std::multimap<std::string, std::string>& headers,
                                           std::int64_t nowSeconds, int windowSeconds);
 
 }  // namespace rotation_server

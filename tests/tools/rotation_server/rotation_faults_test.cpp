@@ -41,7 +41,8 @@ TEST(RotationServerFaults, AnsweringFaultsAndHowTheGameReadsThem) {
         for (const auto& block : reply.blocks) accepted.push_back(block.AdUnitId);
         EXPECT_EQ(accepted, c.accepted);
         int duplicates = 0;
-        for (const auto& outcome : reply.walk) duplicates += outcome.verdict == AdsModule::BlockVerdict::Duplicate;
+        for (const auto& outcome : reply.walk)
+            duplicates += outcome.verdict == AdsModule::BlockVerdict::Duplicate;
         EXPECT_EQ(duplicates, c.duplicates);
     }
     server->SetFault({Fault::Http500, 0});

@@ -15,17 +15,25 @@ TEST(RotationServerQuery, AnswersOnlyCompleteWellFormedQueries) {
     };
     const Case cases[] = {
         {kGoodQuery, 200, ""},
-        {"/api/v1/sdk/rotation?user_id=dev&app_id=3&version_app=1.0&placement_id=7", 400, "missing parameter token"},
-        {"/api/v1/sdk/rotation?token=tok&app_id=3&version_app=1.0&placement_id=7", 400, "missing parameter user_id"},
-        {"/api/v1/sdk/rotation?token=tok&user_id=dev&version_app=1.0&placement_id=7", 400, "missing parameter app_id"},
-        {"/api/v1/sdk/rotation?token=tok&user_id=dev&app_id=3&placement_id=7", 400, "missing parameter version_app"},
-        {"/api/v1/sdk/rotation?token=tok&user_id=dev&app_id=3&version_app=1.0", 400, "missing parameter placement_id"},
-        {"/api/v1/sdk/rotation?token=tok&user_id=&app_id=3&version_app=1.0&placement_id=7", 400, "empty parameter user_id"},
+        {"/api/v1/sdk/rotation?user_id=dev&app_id=3&version_app=1.0&placement_id=7", 400,
+         "missing parameter token"},
+        {"/api/v1/sdk/rotation?token=tok&app_id=3&version_app=1.0&placement_id=7", 400,
+         "missing parameter user_id"},
+        {"/api/v1/sdk/rotation?token=tok&user_id=dev&version_app=1.0&placement_id=7", 400,
+         "missing parameter app_id"},
+        {"/api/v1/sdk/rotation?token=tok&user_id=dev&app_id=3&placement_id=7", 400,
+         "missing parameter version_app"},
+        {"/api/v1/sdk/rotation?token=tok&user_id=dev&app_id=3&version_app=1.0", 400,
+         "missing parameter placement_id"},
+        {"/api/v1/sdk/rotation?token=tok&user_id=&app_id=3&version_app=1.0&placement_id=7", 400,
+         "empty parameter user_id"},
         // What a raw "&" in a token does to a query: a second placement_id.
-        {"/api/v1/sdk/rotation?token=t&placement_id=9&user_id=dev&app_id=3&version_app=1.0&placement_id=7", 400,
-         "parameter given twice: placement_id"},
-        {"/api/v1/sdk/rotation?token=tok&user_id=dev&app_id=x3&version_app=1.0&placement_id=7", 400, "app_id"},
-        {"/api/v1/sdk/rotation?token=tok&user_id=dev&app_id=3&version_app=1.0&placement_id=7.5", 400, "placement_id"},
+        {"/api/v1/sdk/rotation?token=t&placement_id=9&user_id=dev&app_id=3&version_app=1.0&placement_id=7",
+         400, "parameter given twice: placement_id"},
+        {"/api/v1/sdk/rotation?token=tok&user_id=dev&app_id=x3&version_app=1.0&placement_id=7", 400,
+         "app_id"},
+        {"/api/v1/sdk/rotation?token=tok&user_id=dev&app_id=3&version_app=1.0&placement_id=7.5", 400,
+         "placement_id"},
         {"/api/v1/sdk/other?token=tok", 404, "unknown path"},
     };
     auto server = StartServer();
@@ -74,9 +82,11 @@ TEST(RotationServerQuery, EncodedValuesArriveWhole) {
         EXPECT_EQ(result->status, 200) << result->body;
         const auto seen = server->Requests();
         ASSERT_EQ(seen.size(), 1u);
-        const std::multimap<std::string, std::string> expected = {
-            {"token", q.token}, {"user_id", q.userId}, {"app_id", "3"}, {"version_app", q.versionApp},
-            {"placement_id", "7"}};
+        const std::multimap<std::string, std::string> expected = {{"token", q.token},
+                                                                  {"user_id", q.userId},
+                                                                  {"app_id", "3"},
+                                                                  {"version_app", q.versionApp},
+                                                                  {"placement_id", "7"}};
         EXPECT_EQ(seen[0].params, expected);
     }
 }

@@ -25,7 +25,8 @@ inline const char* kBlocks = R"({
   ]
 })";
 
-inline const char* kGoodQuery = "/api/v1/sdk/rotation?token=tok&user_id=dev&app_id=3&version_app=1.0&placement_id=7";
+inline const char* kGoodQuery =
+    "/api/v1/sdk/rotation?token=tok&user_id=dev&app_id=3&version_app=1.0&placement_id=7";
 
 inline std::unique_ptr<rotation_server::RotationServer> StartServer(rotation_server::Options options = {}) {
     if (options.blocksJson.empty()) options.blocksJson = kBlocks;

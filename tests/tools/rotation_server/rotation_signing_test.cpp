@@ -1,9 +1,10 @@
+#include <openssl/evp.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <openssl/evp.h>
-#include <unistd.h>
 
 #include "ads/server_request_signing.h"
 #include "tests/tools/rotation_server/rotation_server_fixture.h"
@@ -31,7 +32,8 @@ std::string Md5(std::string_view text) {
 
 httplib::Headers SignedAt(system_clock::time_point when, const std::string& device = "dev") {
     httplib::Headers headers;
-    for (const auto& [name, value] : ServerRequest::Sign(kSalt, device, when, Md5).Headers()) headers.emplace(name, value);
+    for (const auto& [name, value] : ServerRequest::Sign(kSalt, device, when, Md5).Headers())
+        headers.emplace(name, value);
     return headers;
 }
 
@@ -78,13 +80,14 @@ TEST(RotationServerSigning, WithoutASaltNoSignatureIsAsked) {
 
 // A self-signed certificate for 127.0.0.1, made by the openssl program.
 class RotationServerHttps : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         dir_ = std::filesystem::temp_directory_path() / ("rotation_https_" + std::to_string(getpid()));
         std::filesystem::create_directories(dir_);
-        const std::string command = "openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -days 1 "
-                                    "-subj /CN=127.0.0.1 -addext subjectAltName=IP:127.0.0.1 -keyout " +
-                                    Key() + " -out " + Cert() + " >/dev/null 2>&1";
+        const std::string command =
+            "openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -days 1 "
+            "-subj /CN=127.0.0.1 -addext subjectAltName=IP:127.0.0.1 -keyout " +
+            Key() + " -out " + Cert() + " >/dev/null 2>&1";
         ASSERT_EQ(std::system(command.c_str()), 0) << command;
     }
     void TearDown() override { std::filesystem::remove_all(dir_); }
