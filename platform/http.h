@@ -39,6 +39,12 @@ const char* ToString(HttpMethod method);  // "GET", "POST"
 using HttpHeaders = std::vector<std::pair<std::string, std::string>>;
 
 struct HttpRequest {
+    HttpRequest() = default;
+    HttpRequest(HttpMethod method_, std::string url_, HttpHeaders headers_ = {}, std::string body_ = {},
+                double timeoutSeconds_ = kDefaultTimeoutSeconds)
+        : method(method_), url(std::move(url_)), headers(std::move(headers_)), body(std::move(body_)),
+          timeoutSeconds(timeoutSeconds_) {}
+
     HttpMethod method = HttpMethod::Get;
     std::string url;
     HttpHeaders headers;
@@ -49,6 +55,10 @@ struct HttpRequest {
 };
 
 struct HttpResponse {
+    HttpResponse() = default;
+    HttpResponse(int status_, HttpHeaders headers_ = {}, std::string body_ = {})
+        : status(status_), headers(std::move(headers_)), body(std::move(body_)) {}
+
     int status = 0;       // 200, 404, ...
     HttpHeaders headers;  // of the final response, as received
     std::string body;
