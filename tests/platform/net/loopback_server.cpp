@@ -41,6 +41,10 @@ LoopbackServer::LoopbackServer(const TestCertificate* certificate) : tls_(certif
     else
         server_ = std::make_unique<httplib::Server>();
     if (!server_->is_valid()) return;
+    // One request per connection, so stopping never waits for an idle
+    // kept-alive connection of the client.
+    server_->set_keep_alive_max_count(1);
+    server_->set_keep_alive_timeout(0);
 
     auto echo = [this](const httplib::Request& req, httplib::Response& res) {
         SeenRequest seen{req.method, req.target, {}, req.body};
