@@ -19,6 +19,7 @@
 #include "platform/camera.h"
 #include "platform/desktop/desktop_analytics.h"
 #include "platform/engine.h"
+#include "platform/net/curl_http.h"
 #include "platform/platform.h"
 #include "platform/resources.h"
 #include "platform/settings.h"
@@ -38,7 +39,8 @@ bool ReadFile(const std::string& path, std::string& out) {
 
 // The desktop's services, built in the order their messages are logged: the
 // settings file, the SQLite store in the data folder, the seeded generator,
-// the source tree's content folder, the device facts and the analytics sinks.
+// the source tree's content folder, the device facts, the analytics sinks and
+// the HTTP client.
 engine::Platform DesktopPlatform(const app::Options& options, const std::filesystem::path& dataDir) {
     engine::Platform platform;
     engine::Result<engine::SettingValues> settings = engine::Settings::ReadFile(
@@ -58,6 +60,7 @@ engine::Platform DesktopPlatform(const app::Options& options, const std::filesys
     }
     platform.device = app::DesktopDeviceFacts(dataDir);
     engine::desktop::AddDesktopAnalytics(platform, dataDir);
+    platform.http = engine::net::MakeCurlHttpClient(engine::net::CurlHttpOptionsFrom(platform.settings));
     return platform;
 }
 
@@ -86,6 +89,7 @@ int main(int argc, char** argv) {
     engine::Log("Data folder: " + dataDir.string());
 
     Statistics::AnalyticsSettings::Declare();
+    engine::net::DeclareHttpSettings();
     engine::Platform::Install(DesktopPlatform(options, dataDir));
 
     app::PointerScript script;

@@ -3,7 +3,8 @@
 // every header of the core, so game code includes only this one.
 //
 // One frame (Step):
-//   1. time advances; input is latched; FramePhase::FrameStart hooks
+//   1. time advances; input is latched; the platform's HTTP client is polled
+//      (completions of earlier frames run); FramePhase::FrameStart hooks
 //   2. pending Start calls
 //   3. fixed steps while the fixed clock is behind the frame's time: each runs
 //      Start of new components, FixedUpdate, FramePhase::AfterFixedUpdate

@@ -1,6 +1,6 @@
 // The services of the process, held in one place: the preferences store, the
 // wall clock, the random source, the loaded settings, the resource folder,
-// the device facts, the analytics SDKs and the Java bridge.
+// the device facts, the analytics SDKs, the Java bridge and the HTTP client.
 //
 // The runner builds the desktop platform and installs it with one call; tests
 // install a fake one (platform/fakes/test_platform.h). Game code reaches the
@@ -16,6 +16,7 @@
 #include "platform/analytics_sdk.h"
 #include "platform/clock.h"
 #include "platform/device.h"
+#include "platform/http.h"
 #include "platform/java_bridge.h"
 #include "platform/prefs.h"
 #include "platform/random.h"
@@ -33,6 +34,7 @@ struct Platform {
     DeviceFacts device;
     AnalyticsSinks analytics;              // a null member drops that SDK's calls
     std::unique_ptr<IJavaBridge> javaBridge;  // null: classes that accept every call and do nothing
+    std::unique_ptr<IHttpClient> http;        // null: every request fails; made on first use
 
     // The installed platform. Its address never changes, so a reference to
     // one of its services stays valid across Install (it then sees the new one).

@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "platform/core/engine_internal.h"
+#include "platform/http.h"
+#include "platform/platform.h"
 
 namespace engine {
 
@@ -59,6 +61,9 @@ void Engine::Step(float frameSeconds) {
     time_ += delta_;
 
     input_.Latch();
+    // Network completions of earlier frames; the poll itself never waits.
+    if (IHttpClient* http = Platform::Current().http.get())
+        Guarded(callDepth_, "HTTP completion", [http] { http->Poll(); });
     RunPhaseHooks(FramePhase::FrameStart);
     RunPendingStarts();
 

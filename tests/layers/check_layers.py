@@ -9,7 +9,7 @@ Fails (exit 1, one line per problem) when
     tests/, bench/, tools/ (the engine knows nothing of the game, no game
     target links the runner, nothing ships linked to test code);
   * a file in a game folder includes a device library (SQLite, GL/GLES/EGL,
-    SDL, Bullet, curl) or a header of a platform implementation
+    SDL, Bullet, curl, OpenSSL) or a header of a platform implementation
     (platform/<backend>/...). Game folders are every top-level folder with
     C++ sources except platform/, app/, tests/, bench/ and tools/, so a new
     one is checked from the start.
@@ -32,6 +32,7 @@ FORBIDDEN = [
     (re.compile(r"^(bullet|BulletCollision|BulletDynamics|BulletSoftBody|LinearMath)/|^bt\w+\.h$"),
      "Bullet (only platform/physics may use it)"),
     (re.compile(r"^curl/"), "curl (only the platform may use it)"),
+    (re.compile(r"^openssl/"), "OpenSSL (only the platform may use it)"),
     (re.compile(r"^platform/[^/]+/"), "a platform implementation header (game code sees platform/*.h only)"),
 ]
 

@@ -30,6 +30,7 @@ class IncludeRules(unittest.TestCase):
             ("#include <bullet/btBulletCollisionCommon.h>", True),
             ("#include <LinearMath/btVector3.h>", True),
             ("#include <curl/curl.h>", True),
+            ("#include <openssl/evp.h>", True),
             ('#include "platform/gles/gl.h"', True),
             ('#include "platform/core/engine_internal.h"', True),
             ('#include "platform/sqlite/statement.h"', True),
