@@ -125,8 +125,12 @@ bool RotationServer::Impl::Up(std::string& error) {
         error = "cannot bind 127.0.0.1:" + std::to_string(port);
         return false;
     }
-    // The socket listens from here on; the accept loop may start a little later.
     listener = std::thread([s = server.get()] { s->listen_after_bind(); });
+    // httplib's stop() does nothing before the accept loop runs (and the loop
+    // would then run for ever), so going down must wait until it does.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!server->is_running() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     up = true;
     return true;
 }
