@@ -33,7 +33,7 @@ class ContentEditor : public engine::ComponentOf<ContentEditor> {
 public:
     fs::path file;
     int build = 0;
-    std::chrono::steady_clock::time_point giveUpAt = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    std::chrono::steady_clock::time_point giveUpAt = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     void Update() override {
         if (build == 1 && !edited) std::ofstream(file) << "{\"objects\": []}";
         edited = true;
@@ -120,7 +120,10 @@ TEST_F(WindowedRun, ReloadsTheScreenWhenAWatchedContentFileChanges) {
         editor.build = ++builds;
     });
     e.LoadScreen("Watched");
-    run.frames = 1000000;
+    // Paced by the clock and without a frame bound: only the reload (or the
+    // editor giving up) ends the run. An unpaced loop on an idle machine could
+    // reach any frame bound before the first check of the folder.
+    run.fixedFrameTime.reset();
     run.watchContentFolder = folder.string();
     EXPECT_EQ(engine::RunWindowed(e, window, run), 0);
     EXPECT_EQ(builds, 2);
