@@ -1,7 +1,8 @@
 #include "ads/server_request_signing.h"
 
 #include <gtest/gtest.h>
-#include <openssl/evp.h>
+
+#include "platform/md5.h"
 
 #include <chrono>
 #include <string>
@@ -17,18 +18,6 @@ system_clock::time_point At(long long ms) { return system_clock::time_point(mill
 // Shows what was hashed, so the fields and their order are visible.
 std::string Traced(std::string_view text) { return "md5(" + std::string(text) + ")"; }
 
-std::string OpenSslMd5(std::string_view text) {
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int size = 0;
-    EVP_Digest(text.data(), text.size(), digest, &size, EVP_md5(), nullptr);
-    static constexpr char kHex[] = "0123456789abcdef";
-    std::string out;
-    for (unsigned int i = 0; i < size; ++i) {
-        out += kHex[digest[i] >> 4];
-        out += kHex[digest[i] & 0x0F];
-    }
-    return out;
-}
 
 TEST(ServerRequestSigning, HashesSaltThenSecondThenSaltDeviceAndHardwareSignature) {
     const auto signature = ServerRequest::Sign("SALT", "dev-1", At(1700000000123), Traced);
@@ -46,7 +35,7 @@ TEST(ServerRequestSigning, HashesSaltThenSecondThenSaltDeviceAndHardwareSignatur
 TEST(ServerRequestSigning, RealMd5GivesLowerCaseHexOfTheAsciiText) {
     // Pinned with `printf ... | openssl md5`.
     const auto signature =
-        ServerRequest::Sign("Ab3dE5gH7jK9mN1p", "device-42", At(1700000000000), OpenSslMd5);
+        ServerRequest::Sign("Ab3dE5gH7jK9mN1p", "device-42", At(1700000000000), engine::Md5Hex);
     EXPECT_EQ(signature.AuthorizationHardware, "66c4f80aa9ef98ce624e5770df58f58e");
     EXPECT_EQ(signature.AuthorizationUser, "60c34878e4b359e3d248874d1c684164");
 }
@@ -65,8 +54,8 @@ TEST(ServerRequestSigning, HardwareSignatureChangesOnlyAcrossASecond) {
         {-1, 0, false},
     };
     for (const Case& c : cases) {
-        const auto a = ServerRequest::Sign("salt", "dev", At(c.firstMs), OpenSslMd5);
-        const auto b = ServerRequest::Sign("salt", "dev", At(c.secondMs), OpenSslMd5);
+        const auto a = ServerRequest::Sign("salt", "dev", At(c.firstMs), engine::Md5Hex);
+        const auto b = ServerRequest::Sign("salt", "dev", At(c.secondMs), engine::Md5Hex);
         EXPECT_EQ(a.AuthorizationHardware == b.AuthorizationHardware, c.same)
             << c.firstMs << " " << c.secondMs;
         EXPECT_EQ(a.AuthorizationUser == b.AuthorizationUser, c.same) << c.firstMs << " " << c.secondMs;

@@ -1,6 +1,7 @@
 #include "tools/rotation_server/signature_check.h"
 
-#include <openssl/evp.h>
+#include "platform/md5.h"
+
 #include <strings.h>
 
 namespace rotation_server {
@@ -16,18 +17,6 @@ const std::string* Header(const std::multimap<std::string, std::string>& headers
 
 }  // namespace
 
-std::string Md5Hex(std::string_view text) {
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int size = 0;
-    EVP_Digest(text.data(), text.size(), digest, &size, EVP_md5(), nullptr);
-    static constexpr char kHex[] = "0123456789abcdef";
-    std::string out;
-    for (unsigned int i = 0; i < size; ++i) {
-        out += kHex[digest[i] >> 4];
-        out += kHex[digest[i] & 0x0F];
-    }
-    return out;
-}
 
 std::optional<std::string> CheckSignature(std::string_view salt,
                                           const std::multimap<std::string, std::string>& headers,
@@ -40,9 +29,9 @@ std::optional<std::string> CheckSignature(std::string_view salt,
             "missing header deviceUniqueIdentifier, AuthorizationHardware or AuthorizationUser");
     bool timeMatches = false;
     for (std::int64_t t = nowSeconds - windowSeconds; t <= nowSeconds + windowSeconds && !timeMatches; ++t)
-        timeMatches = Md5Hex(std::string(salt) + std::to_string(t)) == *hardware;
+        timeMatches = engine::Md5Hex(std::string(salt) + std::to_string(t)) == *hardware;
     if (!timeMatches) return std::string("AuthorizationHardware matches no second near the server's clock");
-    if (Md5Hex(std::string(salt) + *device + *hardware) != *user)
+    if (engine::Md5Hex(std::string(salt) + *device + *hardware) != *user)
         return std::string("AuthorizationUser is wrong");
     return std::nullopt;
 }

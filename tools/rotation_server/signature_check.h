@@ -13,8 +13,6 @@
 
 namespace rotation_server {
 
-std::string Md5Hex(std::string_view text);
-
 // nullopt when valid, else what is wrong. `headers` as received (the names
 // are compared without regard to case, as HTTP does).
 std::optional<std::string> CheckSignature(std::string_view salt,

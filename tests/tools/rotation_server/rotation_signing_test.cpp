@@ -1,4 +1,3 @@
-#include <openssl/evp.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -7,6 +6,7 @@
 #include <fstream>
 
 #include "ads/server_request_signing.h"
+#include "platform/md5.h"
 #include "tests/tools/rotation_server/rotation_server_fixture.h"
 
 namespace {
@@ -17,22 +17,10 @@ using std::chrono::system_clock;
 
 constexpr const char* kSalt = "Ab3dE5gH7jK9mN1p";
 
-std::string Md5(std::string_view text) {
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int size = 0;
-    EVP_Digest(text.data(), text.size(), digest, &size, EVP_md5(), nullptr);
-    static constexpr char kHex[] = "0123456789abcdef";
-    std::string out;
-    for (unsigned int i = 0; i < size; ++i) {
-        out += kHex[digest[i] >> 4];
-        out += kHex[digest[i] & 0x0F];
-    }
-    return out;
-}
 
 httplib::Headers SignedAt(system_clock::time_point when, const std::string& device = "dev") {
     httplib::Headers headers;
-    for (const auto& [name, value] : ServerRequest::Sign(kSalt, device, when, Md5).Headers())
+    for (const auto& [name, value] : ServerRequest::Sign(kSalt, device, when, engine::Md5Hex).Headers())
         headers.emplace(name, value);
     return headers;
 }
@@ -42,7 +30,7 @@ TEST(RotationServerSigning, AcceptsTheGamesSignatureWithinTheWindowOnly) {
     httplib::Headers tampered = SignedAt(now);
     tampered.find("deviceUniqueIdentifier")->second = "other-device";
     httplib::Headers wrongSalt;
-    for (const auto& [name, value] : ServerRequest::Sign("wrong-salt-00000", "dev", now, Md5).Headers())
+    for (const auto& [name, value] : ServerRequest::Sign("wrong-salt-00000", "dev", now, engine::Md5Hex).Headers())
         wrongSalt.emplace(name, value);
     struct Case {
         const char* name;
