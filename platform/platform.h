@@ -1,6 +1,7 @@
 // The services of the process, held in one place: the preferences store, the
 // wall clock, the random source, the loaded settings, the resource folder,
-// the device facts, the analytics SDKs, the Java bridge and the HTTP client.
+// the device facts, the analytics SDKs, the Java bridge, the HTTP client and
+// the ad network SDK.
 //
 // The runner builds the desktop platform and installs it with one call; tests
 // install a fake one (platform/fakes/test_platform.h). Game code reaches the
@@ -13,6 +14,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "platform/ad_network.h"
 #include "platform/analytics_sdk.h"
 #include "platform/clock.h"
 #include "platform/device.h"
@@ -35,6 +37,7 @@ struct Platform {
     AnalyticsSinks analytics;              // a null member drops that SDK's calls
     std::unique_ptr<IJavaBridge> javaBridge;  // null: classes that accept every call and do nothing
     std::unique_ptr<IHttpClient> http;        // null: every request fails; made on first use
+    std::unique_ptr<IAdNetwork> adNetwork;    // null: a network with no fill; made on first use
 
     // The installed platform. Its address never changes, so a reference to
     // one of its services stays valid across Install (it then sees the new one).
