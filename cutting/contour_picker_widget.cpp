@@ -6,7 +6,7 @@
 #include "analytics/statistic_jewelry.h"
 #include "cutting/stones_configs.h"
 #include "cutting/user_stones.h"
-#include "flow/ads_seam.h"
+#include "ads/ads_manager_link.h"
 #include "flow/game_screen.h"
 #include "flow/money_progress.h"
 #include "player/user_data.h"

@@ -16,7 +16,7 @@
 // Lifetimes: screen only (the order total it settles is MoneyProgress's).
 #pragma once
 
-#include "flow/ads_seam.h"
+#include "ads/ads_manager_link.h"
 #include "platform/animator.h"
 #include "platform/engine.h"
 #include "platform/ui.h"

@@ -7,7 +7,7 @@
 // Parts that come with later screens are treated as absent: without a
 // complex-order controller every order is single, without the decorations
 // catalogue the table stays empty, and without an ads manager (see
-// flow/ads_seam.h) the interstitial is not requested and a cancel logs
+// ads/ads_manager_link.h) the interstitial is not requested and a cancel logs
 // "No instance for AdsManager".
 //
 // Lifetimes:
@@ -20,7 +20,7 @@
 #include <memory>
 #include <vector>
 
-#include "flow/ads_seam.h"
+#include "ads/ads_manager_link.h"
 #include "platform/animator.h"
 #include "platform/engine.h"
 #include "platform/sprite_renderer.h"

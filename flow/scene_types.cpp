@@ -1,6 +1,6 @@
 #include "flow/scene_types.h"
 
-#include "flow/ads_seam.h"
+#include "ads/ads_manager_link.h"
 #include "flow/animation_events.h"
 #include "flow/final_screen_controller.h"
 #include "flow/game_controller.h"

@@ -10,7 +10,7 @@
 
 #include "cutting/stones_configs.h"
 #include "cutting/user_stones.h"
-#include "flow/ads_seam.h"
+#include "ads/ads_manager_link.h"
 #include "flow/game_controller.h"
 #include "flow/money_progress.h"
 #include "platform/platform.h"

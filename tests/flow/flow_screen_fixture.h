@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "flow/ads_seam.h"
+#include "ads/ads_manager_link.h"
 #include "platform/animator.h"
 #include "platform/engine.h"
 #include "platform/fakes/recording_analytics.h"

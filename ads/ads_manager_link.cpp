@@ -1,4 +1,4 @@
-#include "flow/ads_seam.h"
+#include "ads/ads_manager_link.h"
 
 #include <memory>
 

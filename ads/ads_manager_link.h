@@ -1,12 +1,11 @@
-// What the game screens need from the advertising module, without the
-// module itself: the outcome of an ad request, the calls the order and
-// final screens make, the placement name holder and the reward event of a
-// rewarded-video button.
+// What the screens see of the ads manager: the outcome of an ad request,
+// the requests they make by placement name, the placement name holder and
+// the reward event of a rewarded-video button.
 //
-// The ads manager registers itself here (AdsManagerLink::Register) when it
-// is created; until one does, AdsManagerLink::Instance() is nullptr and the
-// screens take their "no ads manager" paths: the order screen logs "No
-// instance for AdsManager" and the payout is never multiplied.
+// The ads manager (ads/ads_manager.h) registers itself here when it is
+// created; until one does, AdsManagerLink::Instance() is nullptr and callers
+// take their "no ads manager" paths (they log "No instance for AdsManager").
+// Tests register their own IAdsManager the same way.
 //
 // Lifetimes: the registration is process-wide; it turns empty when the
 // registered manager's object is destroyed or the process state is reset.
