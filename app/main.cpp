@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "analytics/analytics_settings.h"
+#include "app/ad_rotation.h"
 #include "app/autoplay.h"
 #include "app/content_folder.h"
 #include "app/data_folder.h"
@@ -90,7 +91,10 @@ int main(int argc, char** argv) {
 
     Statistics::AnalyticsSettings::Declare();
     engine::net::DeclareHttpSettings();
+    app::DeclareAdRotationSettings();
     engine::Platform::Install(DesktopPlatform(options, dataDir));
+    // Lives for the run: the ads module asks it for the rotation (see ad_rotation.h).
+    const std::unique_ptr<rotation_server::RotationServer> adRotation = app::StartInProcessRotation();
 
     app::PointerScript script;
     if (!options.scriptFile.empty()) {

@@ -5,9 +5,14 @@
 
 Fails (exit 1, one line per problem) when
   * the targets' link graph has a cycle;
-  * a target links a later layer: platform/ < game folders < app/ <
-    tests/, bench/, tools/ (the engine knows nothing of the game, no game
-    target links the runner, nothing ships linked to test code);
+  * a target links a later layer: platform/ < game folders < app/ and the
+    libraries of tools/ < tests/, bench/ and the programs of tools/ (the
+    engine knows nothing of the game, no game target links the runner,
+    nothing ships linked to test code). A tools/ library (the loopback
+    rotation server) is something the desktop game may run in-process, so
+    it ranks with the app: the app may link it, game and platform code may
+    not, and it may not link test code; a tools/ program stays in the last
+    layer with the tests and benchmarks;
   * a file in a game folder includes a device library (SQLite, GL/GLES/EGL,
     SDL, Bullet, curl, OpenSSL) or a header of a platform implementation
     (platform/<backend>/...). Game folders are every top-level folder with
@@ -39,14 +44,17 @@ FORBIDDEN = [
 LAYER_NAMES = ["platform", "game", "app", "tests"]
 
 
-def layer_of(folder):
-    """Rank of a target's source folder (relative to the repository)."""
+def layer_of(folder, kind="STATIC_LIBRARY"):
+    """Rank of a target from its source folder (relative to the repository)
+    and its CMake type (tools/ libraries rank with the app, see above)."""
     top = folder.split("/", 1)[0]
     if top == "platform":
         return 0
     if top == "app":
         return 2
-    if top in ("tests", "bench", "tools"):
+    if top == "tools":
+        return 2 if kind.endswith("_LIBRARY") else 3
+    if top in ("tests", "bench"):
         return 3
     return 1
 
@@ -85,9 +93,9 @@ def graph_problems(graph):
     if cycle:
         problems.append("link cycle: " + " -> ".join(cycle))
     for name, entry in sorted(graph.items()):
-        mine = layer_of(entry["dir"])
+        mine = layer_of(entry["dir"], entry.get("type", ""))
         for lib in entry["links"]:
-            theirs = layer_of(graph[lib]["dir"]) if lib in graph else mine
+            theirs = layer_of(graph[lib]["dir"], graph[lib].get("type", "")) if lib in graph else mine
             if theirs > mine:
                 problems.append(f"{name} ({entry['dir']}, {LAYER_NAMES[mine]} layer) links {lib} "
                                 f"({graph[lib]['dir']}, {LAYER_NAMES[theirs]} layer)")

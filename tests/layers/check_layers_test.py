@@ -10,8 +10,10 @@ import check_layers  # noqa: E402
 
 
 def graph(**targets):
-    """graph(flow=("flow", ["cutting"]), ...) -> the link_graph.json shape."""
-    return {name: {"dir": d, "type": "STATIC_LIBRARY", "links": links} for name, (d, links) in targets.items()}
+    """graph(flow=("flow", ["cutting"]), tool=("tools/x", [], "EXECUTABLE"), ...)
+    -> the link_graph.json shape; the type is a static library unless given."""
+    return {name: {"dir": t[0], "type": t[2] if len(t) > 2 else "STATIC_LIBRARY", "links": t[1]}
+            for name, t in targets.items()}
 
 
 class IncludeRules(unittest.TestCase):
@@ -85,21 +87,35 @@ class GraphRules(unittest.TestCase):
                 self.assertEqual(any(p.startswith("link cycle: ") for p in problems), cyclic, problems)
 
     def test_links_go_down_the_layers(self):
+        lib, exe = "STATIC_LIBRARY", "EXECUTABLE"
         cases = [
-            # (from folder, to folder, allowed)
-            ("flow", "platform/core", True),
-            ("tests/flow", "flow", True),
-            ("app", "content", True),
-            ("bench/render", "tests/support", True),
-            ("platform/core", "player", False),
-            ("platform/fakes", "analytics", False),
-            ("cutting", "app", False),
-            ("content", "tests/support", False),
-            ("app", "tests/support", False),
+            # (from folder, its type, to folder, its type, allowed)
+            ("flow", lib, "platform/core", lib, True),
+            ("tests/flow", exe, "flow", lib, True),
+            ("app", lib, "content", lib, True),
+            ("bench/render", exe, "tests/support", lib, True),
+            ("platform/core", lib, "player", lib, False),
+            ("platform/fakes", lib, "analytics", lib, False),
+            ("cutting", lib, "app", lib, False),
+            ("content", lib, "tests/support", lib, False),
+            ("app", lib, "tests/support", lib, False),
+            # A tools/ library ranks with the app; a tools/ program with the tests.
+            ("app", lib, "tools/rotation_server", lib, True),
+            ("app", exe, "tools/rotation_server", "SHARED_LIBRARY", True),
+            ("tools/rotation_server", lib, "platform/crypto", lib, True),
+            ("tools/rotation_server", lib, "app", lib, True),
+            ("tools/rotation_server", exe, "tools/rotation_server", lib, True),
+            ("tools/rotation_server", exe, "tests/support", lib, True),
+            ("tests/tools/rotation_server", exe, "tools/rotation_server", lib, True),
+            ("flow", lib, "tools/rotation_server", lib, False),
+            ("platform/net", lib, "tools/rotation_server", lib, False),
+            ("tools/rotation_server", lib, "tests/support", lib, False),
+            ("app", lib, "tools/rotation_server", exe, False),
         ]
-        for source, target, allowed in cases:
-            with self.subTest(source=source, target=target):
-                problems = check_layers.graph_problems(graph(a=(source, ["b"]), b=(target, [])))
+        for source, source_type, target, target_type, allowed in cases:
+            with self.subTest(source=source, source_type=source_type, target=target, target_type=target_type):
+                g = graph(a=(source, ["b"], source_type), b=(target, [], target_type))
+                problems = check_layers.graph_problems(g)
                 self.assertEqual(problems == [], allowed, problems)
 
 

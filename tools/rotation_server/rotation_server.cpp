@@ -103,6 +103,11 @@ bool RotationServer::Impl::Up(std::string& error) {
     } else {
         server = std::make_unique<httplib::Server>();
     }
+    // One request per connection: httplib's stop() waits for every idle
+    // keep-alive connection to time out (5 s), so a client that keeps its
+    // connection open (libcurl does) would hold up going down and the
+    // game's exit.
+    server->set_keep_alive_max_count(1);
     server->Get(kRotationPath, [this](const httplib::Request& q, httplib::Response& r) { Rotation(q, r); });
     server->Get(kControlPath, [this](const httplib::Request& q, httplib::Response& r) { Control(q, r); });
     server->Post(kControlPath, [this](const httplib::Request& q, httplib::Response& r) { Control(q, r); });
