@@ -12,6 +12,7 @@
 #include "flow/custom_tags.h"
 #include "flow/final_screen_controller.h"
 #include "flow/game_controller.h"
+#include "flow/money_progress.h"
 #include "flow/order_screen_controller.h"
 #include "platform/camera.h"
 #include "platform/engine.h"
@@ -36,6 +37,16 @@ constexpr int kLineFrames = 8;             // frames a cut line takes to draw
 constexpr int kSettleFrames = 8;           // frames to let a cut land before the next look
 constexpr float kSwipePixels = 220;        // the insert swipe, downward
 constexpr int kPasses = 3;                 // rounds of cut lines, each closer and with more directions
+constexpr double kAdAnswerSeconds = 4.0;   // an ad press with no answer (nor overlay) this long is given up
+constexpr double kClosePressSeconds = 1.0; // between presses of an ad's close button
+
+// The sandbox ad network's overlay: a root object whose children are on
+// screen while an ad plays; its close button shows when the countdown ends.
+constexpr const char* kAdOverlay = "SandboxAd";
+constexpr const char* kAdCloseButton = "SandboxAd/Card/CloseButton";
+
+// Orders 2, 5, 8, ... try the rewarded ads.
+bool AdOrder(int number) { return number % 3 == 2; }
 
 struct Action {
     enum class Kind { Press, Move, Release, Wait } kind;
@@ -53,6 +64,25 @@ bool Shown(const engine::GameObject* object) { return object && object->activeIn
 
 bool Usable(const ui::Button* button) {
     return button && button->gameObject().activeInHierarchy() && button->IsInteractable();
+}
+
+bool AdOverlayShown(engine::Engine& e) {
+    const engine::GameObject* root = e.Find(kAdOverlay);
+    if (!root) return false;
+    const engine::Transform& t = root->transform();
+    for (int i = 0; i < t.childCount(); ++i)
+        if (t.GetChild(i).gameObject().activeSelf()) return true;
+    return false;
+}
+
+// A slot of the contour picker behind a rewarded ad that is offered and
+// still locked; -1 when none.
+int RewardedSlot(const ContourPickerWidget& picker) {
+    for (int slot = 0; slot < static_cast<int>(picker.items.size()); ++slot)
+        if (picker.slotOffered(slot) && picker.slotBehindAd(slot) && !picker.slotUnlocked(slot) &&
+            Usable(picker.items[slot].itemButton.get()))
+            return slot;
+    return -1;
 }
 
 Vector2 CentreOf(const ui::Button& button) {
@@ -247,11 +277,30 @@ struct AutoplayBot::State {
     double rubStart = -1;
     bool paid = false;          // continue was pressed on the final screen
 
+    // The order's rewarded ads (AdOrder): each is tried once; a press waits
+    // for its answer while an ad overlay is up and kAdAnswerSeconds after.
+    enum class AdTry { Untried, Waiting, Over };
+    bool adOrder = false;
+    AdTry contourAd = AdTry::Untried;
+    int contourSlot = -1;
+    AdTry claimAd = AdTry::Untried;
+    int claimTotal = 0;         // the order total when claim was pressed
+    double adPressedAt = 0;
+    double overlaySeenAt = -1;  // the last look that saw an ad overlay
+    double closePressedAt = -1;
+
+    bool AdAnswerOverdue(const engine::Engine& e) const {
+        return e.time() - std::max(adPressedAt, overlaySeenAt) > kAdAnswerSeconds;
+    }
+
     void Finish(engine::Engine& e) {
         if (!orderOpen) return;
         orderOpen = false;
-        if (!paid) return;
+        // A claim that was answered pays the order and leaves the final screen.
+        const bool claimed = claimAd == AdTry::Waiting;
+        if (!paid && !claimed) return;
         order.coins = UserData::Instance().GetMoney() - moneyAtStart;
+        order.tripled = claimed && claimTotal > 0 && order.coins >= claimTotal * FinalScreenController::RewardMultiplier;
         order.seconds = e.time() - orderStart;
         reports.push_back(order);
         if (report) report(order, static_cast<int>(reports.size()));
@@ -313,6 +362,10 @@ struct AutoplayBot::State {
         order.level = GameController::GetCurrentLevel();
         moneyAtStart = UserData::Instance().GetMoney();
         orderStart = e.time();
+        adOrder = AdOrder(static_cast<int>(reports.size()) + 1);
+        contourAd = claimAd = AdTry::Untried;
+        contourSlot = -1;
+        claimTotal = 0;
         EnterStep(e, gc.currentStep());
     }
 
@@ -359,6 +412,7 @@ struct AutoplayBot::State {
         }
         if (acted) return;  // the button was pressed; the polish step comes
         if (since < 0.5) return;
+        if (adOrder && nextLine == 0 && pass == 0 && WaitingForRewardedContour(e)) return;
         if (nextLine >= lines.size()) {
             if (!lines.empty() || nextLine > 0) ++pass;
             if (pass >= kPasses) {
@@ -377,6 +431,45 @@ struct AutoplayBot::State {
         const CutLine& line = lines[nextLine++];
         Drag(line.from, line.to, kLineFrames);
         Wait(kSettleFrames);
+    }
+
+    // Presses a locked rewarded slot of the contour picker once, then waits
+    // for the pick; true while the cut has to wait.
+    bool WaitingForRewardedContour(engine::Engine& e) {
+        ContourPickerWidget* picker = ContourPickerWidget::Instance.get();
+        if (contourAd == AdTry::Untried) {
+            contourAd = AdTry::Over;
+            const int slot = picker && Shown(&picker->gameObject()) ? RewardedSlot(*picker) : -1;
+            if (slot < 0) return false;
+            contourSlot = slot;
+            contourAd = AdTry::Waiting;
+            adPressedAt = e.time();
+            Tap(CentreOf(*picker->items[slot].itemButton));
+            return true;
+        }
+        if (contourAd != AdTry::Waiting) return false;
+        if (picker && picker->selectedSlot() == contourSlot && picker->slotUnlocked(contourSlot)) {
+            order.rewardedContour = true;
+            contourAd = AdTry::Over;
+            return false;
+        }
+        if (!AdAnswerOverdue(e)) return true;
+        contourAd = AdTry::Over;  // no pick: the ordered contour is cut
+        return false;
+    }
+
+    // While an ad overlay is up the order waits; its close button is pressed
+    // once it shows. True while the overlay is up.
+    bool OnAdOverlay(engine::Engine& e) {
+        if (!AdOverlayShown(e)) return false;
+        overlaySeenAt = e.time();
+        engine::GameObject* close = e.Find(kAdCloseButton);
+        ui::Button* button = close ? close->GetComponent<ui::Button>() : nullptr;
+        if (Usable(button) && (closePressedAt < 0 || e.time() - closePressedAt > kClosePressSeconds)) {
+            Tap(CentreOf(*button));
+            closePressedAt = e.time();
+        }
+        return true;
     }
 
     void Polish(engine::Engine& e, GameController& gc, double since) {
@@ -426,9 +519,27 @@ struct AutoplayBot::State {
 
     void Final(engine::Engine& e, double since) {
         order.contour = GameController::GemIndexToCheck;
-        if (acted || since < 1.5) return;
+        if (since < 1.5) return;
         auto* screen = e.FindObjectOfType<FinalScreenController>();
-        if (!screen || !Usable(screen->continueButton.get())) return;
+        if (!screen) return;
+        if (claimAd == AdTry::Waiting) {
+            if (!AdAnswerOverdue(e)) return;
+            claimAd = AdTry::Over;  // no answer: continue pays as usual
+            acted = false;
+        }
+        if (acted) return;
+        if (adOrder && claimAd == AdTry::Untried) {
+            claimAd = AdTry::Over;
+            if (Usable(screen->claimButton.get())) {
+                claimAd = AdTry::Waiting;
+                claimTotal = MoneyProgress::moneyEarned;
+                adPressedAt = e.time();
+                Tap(CentreOf(*screen->claimButton));
+                acted = true;
+                return;
+            }
+        }
+        if (!Usable(screen->continueButton.get())) return;
         Tap(CentreOf(*screen->continueButton));
         acted = true;
         paid = true;
@@ -467,7 +578,10 @@ std::string AutoplayBot::FormatReport(const OrderReport& r, int number) {
     char line[160];
     std::snprintf(line, sizeof line, "order %d: level %d, contour %d, coins %d, %.1f s", number, r.level, r.contour, r.coins,
                   r.seconds);
-    return line;
+    std::string text = line;
+    if (r.rewardedContour) text += ", rewarded contour";
+    if (r.tripled) text += ", x3 claimed";
+    return text;
 }
 
 bool AutoplayBot::Tick(engine::Engine& e) {
@@ -495,6 +609,10 @@ bool AutoplayBot::Tick(engine::Engine& e) {
     }
     if (!s.actions.empty()) {
         s.RunAction(e);
+        return true;
+    }
+    if (s.OnAdOverlay(e)) {
+        if (!s.actions.empty()) s.RunAction(e);
         return true;
     }
     const double since = e.time() - s.stepStart;

@@ -8,6 +8,16 @@
 // (the level played, the contour cut, the coins paid and the simulated
 // seconds the order took).
 //
+// Every third order from the second (2, 5, 8, ...) also tries the rewarded
+// ads: before the first cut it presses a locked rewarded slot of the contour
+// picker, and on the final screen the claim button (x3) instead of continue,
+// each when one is shown. While an ad overlay is up (objects under
+// "SandboxAd") it waits, and presses the overlay's close button once it
+// shows. A press that gets no answer within a few seconds is given up and
+// the order goes on the usual way (the ordered contour, continue), so the
+// bot plays the same without an ads manager. The order's line then ends in
+// ", rewarded contour" and/or ", x3 claimed" when those ads paid off.
+//
 // The bot looks at the game once before every frame and queues pointer
 // changes; it copes with them taking effect in that frame (headless runner)
 // or in the next one (window). An order that does not finish within
@@ -38,6 +48,8 @@ public:
         int contour = -1;
         int coins = 0;
         double seconds = 0;
+        bool rewardedContour = false;  // a rewarded slot of the contour picker was taken
+        bool tripled = false;          // the claim's ad tripled the payout
     };
 
     // Plays `orders` orders; each finished one is handed to `report` (by
