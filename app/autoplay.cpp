@@ -37,8 +37,8 @@ constexpr int kLineFrames = 8;             // frames a cut line takes to draw
 constexpr int kSettleFrames = 8;           // frames to let a cut land before the next look
 constexpr float kSwipePixels = 220;        // the insert swipe, downward
 constexpr int kPasses = 3;                 // rounds of cut lines, each closer and with more directions
-constexpr double kAdAnswerSeconds = 4.0;   // an ad press with no answer (nor overlay) this long is given up
-constexpr double kClosePressSeconds = 1.0; // between presses of an ad's close button
+constexpr double kAdAnswerSeconds = 4.0;   // an ad press unanswered (no overlay either) this long is given up
+constexpr double kClosePressSeconds = 1.0;  // between presses of an ad's close button
 
 // The sandbox ad network's overlay: a root object whose children are on
 // screen while an ad plays; its close button shows when the countdown ends.

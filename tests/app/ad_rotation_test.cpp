@@ -26,7 +26,7 @@ namespace {
 namespace fs = std::filesystem;
 
 class InProcessRotation : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { Use({}, JEWELRY_CONTENT_DATA); }
     void TearDown() override { engine::Platform::Install(engine::TestPlatform()); }
 
@@ -87,7 +87,8 @@ TEST_F(InProcessRotation, NothingStartsWhenTurnedOffOrTheSettingsNameTheAddress)
         {"turned off", {{kAdRotationInProcessSetting, "false"}}, std::nullopt},
         {"an address named", {{kTessorHostSetting, "http://127.0.0.1:9"}}, "http://127.0.0.1:9"},
         {"ads turned off by an empty address", {{kTessorHostSetting, ""}}, ""},
-        {"both", {{kAdRotationInProcessSetting, "false"}, {kTessorHostSetting, "https://rotation.example"}},
+        {"both",
+         {{kAdRotationInProcessSetting, "false"}, {kTessorHostSetting, "https://rotation.example"}},
          "https://rotation.example"},
         {"on, but an address named", {{kAdRotationInProcessSetting, "true"}, {kTessorHostSetting, ""}}, ""},
     };

@@ -25,10 +25,10 @@ using AdsModule::AdCallback;
 using AdsModule::AdStatus;
 
 enum class AdKind {
-    None,           // no ads manager at all
-    Silent,         // a manager that never answers
-    ClosedByButton, // the overlay's close button shows after the countdown; closing rewards
-    ClosesItself,   // the overlay goes at the end of the countdown, rewarded
+    None,            // no ads manager at all
+    Silent,          // a manager that never answers
+    ClosedByButton,  // the overlay's close button shows after the countdown; closing rewards
+    ClosesItself,    // the overlay goes at the end of the countdown, rewarded
 };
 
 constexpr float kCountdown = 2.0f;  // simulated seconds an ad plays
@@ -37,14 +37,16 @@ constexpr float kCountdown = 2.0f;  // simulated seconds an ad plays
 // an overlay shaped like the sandbox network's ("SandboxAd/Card/CloseButton"),
 // and the reward is answered when it goes. Interstitials never fill.
 class FakeAds : public engine::ComponentOf<FakeAds>, public AdsModule::IAdsManager {
-public:
+  public:
     AdKind kind = AdKind::ClosedByButton;
     std::vector<std::string>* asked = nullptr;
 
     void Awake() override { AdsModule::AdsManagerLink::Register(*this, gameObject()); }
     void OnDestroy() override { AdsModule::AdsManagerLink::Unregister(*this); }
 
-    void ShowInterstitial(const std::string&, AdCallback callback) override { answers_.push_back({callback, AdStatus::NoLoadedBlocks}); }
+    void ShowInterstitial(const std::string&, AdCallback callback) override {
+        answers_.push_back({callback, AdStatus::NoLoadedBlocks});
+    }
     void CancelInterstitial(const std::string&) override {}
     void CancelReward(const std::string&) override {}
     void ShowReward(const std::string& placement, AdCallback callback) override {
@@ -74,11 +76,13 @@ public:
         if (!overlay_) return;
         playing_ += engine().deltaTime();
         if (playing_ < kCountdown) return;
-        if (kind == AdKind::ClosesItself) Finish(AdStatus::Ok);
-        else if (close_) close_->SetActive(true);
+        if (kind == AdKind::ClosesItself)
+            Finish(AdStatus::Ok);
+        else if (close_)
+            close_->SetActive(true);
     }
 
-private:
+  private:
     void Finish(AdStatus status) {
         if (overlay_) engine().Destroy(*overlay_);
         overlay_ = {};
@@ -96,7 +100,7 @@ private:
 // The final screen's claim button as the rewarded-video button will make
 // it: shown, asking the manager for the claim's ad and raising the reward.
 class ClaimButton : public engine::ComponentOf<ClaimButton>, public AdsModule::RewardedVideoEvents {
-public:
+  public:
     void Awake() override {
         GetComponent<ui::Button>()->onClick.Subscribe([self = engine::Ref<ClaimButton>(this)] {
             AdsModule::IAdsManager* ads = AdsModule::AdsManagerLink::Instance();

@@ -106,7 +106,8 @@ TEST(FrameLoop, KeepsSteppingWhileRotationRequestsAreRefusedSlowOrGarbage) {
     }
 
     EXPECT_LT(longestStep, kBlockingStepSeconds) << "a frame waited on the network";
-    ASSERT_EQ(answers.size(), hosts.size()) << "not every request was answered within " << kSlowSeconds + 4 << " s";
+    ASSERT_EQ(answers.size(), hosts.size())
+        << "not every request was answered within " << kSlowSeconds + 4 << " s";
     ASSERT_GE(sentFrame, 0);
     for (const auto& [name, answer] : answers) EXPECT_GT(answer.frame, sentFrame) << name;
 
@@ -114,11 +115,13 @@ TEST(FrameLoop, KeepsSteppingWhileRotationRequestsAreRefusedSlowOrGarbage) {
     EXPECT_FALSE(refused) << "status " << refused->status;
     const engine::HttpResult& late = *answers["slow"].result;
     ASSERT_TRUE(late) << late.error().message;
-    EXPECT_EQ(AdsModule::ReadRotationReply(1001, late->body, {AdsModule::TessorProtocol::TessorProviderMoPub}).status,
+    EXPECT_EQ(AdsModule::ReadRotationReply(1001, late->body, {AdsModule::TessorProtocol::TessorProviderMoPub})
+                  .status,
               AdsModule::RotationReplyStatus::Ok);
     const engine::HttpResult& junk = *answers["garbage"].result;
     ASSERT_TRUE(junk) << junk.error().message;
-    EXPECT_EQ(AdsModule::ReadRotationReply(1001, junk->body, {AdsModule::TessorProtocol::TessorProviderMoPub}).status,
+    EXPECT_EQ(AdsModule::ReadRotationReply(1001, junk->body, {AdsModule::TessorProtocol::TessorProviderMoPub})
+                  .status,
               AdsModule::RotationReplyStatus::Corrupted);
 
     // The quick answers came while the slow one was still pending, so the
