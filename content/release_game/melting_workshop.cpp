@@ -128,7 +128,7 @@ std::shared_ptr<engine::AnimatorController> MeltingScreenAnimator() {
     showRing->Add("Workshop/Mold/Fill", AnimatedProperty::LocalScaleY, Keys({{0, 1.0f}, {0.5f, 0.02f}}));
     showRing->Add("Workshop/Mold/Fill", AnimatedProperty::Active, Keys({{0, 1}, {0.5f, 1}, {0.51f, 0}}));
     showRing->Add("Workshop/RingContainer", AnimatedProperty::LocalPositionY,
-                  Keys({{0, 1.72f}, {0.6f, 2.55f}, {0.8f, 2.45f}, {1.2f, 2.5f}}));
+                  Keys({{0, 1.85f}, {0.6f, 2.75f}, {0.8f, 2.65f}, {1.2f, 2.7f}}));
     showRing->Add("Workshop/RingContainer", AnimatedProperty::LocalEulerY, Keys({{0, 0}, {1.2f, 360}}));
 
     c->AddState("Idle");
