@@ -3,7 +3,8 @@
 // step reports a contour change, the tools picker a tool change, the
 // polishing machine reads the stone and hands the polished stone on. GameController implements it and registers
 // itself when it is created; the first screen registered stays in use until
-// the object given as its lifetime dies.
+// the object given as its lifetime dies. The melting screen reads the ring and
+// hands the cast ring on to the insert step.
 #pragma once
 
 #include <memory>
@@ -11,6 +12,10 @@
 
 #include "platform/engine.h"
 #include "platform/material.h"
+
+namespace engine {
+class Renderer;
+}
 
 class IGameScreen {
 public:
@@ -34,6 +39,12 @@ public:
     // routine by the caller) of a complex order.
     virtual void InvokeInsertStep() = 0;
     virtual engine::Routine InitComplexInsertStep() = 0;
+    // Polishing finished on a single order: the melting step comes next.
+    virtual void InvokeMeltingStep() = 0;
+
+    // ---- the melting screen and the metal picker ----
+    // The renderer of the order's ring; null before there is one.
+    virtual engine::Renderer* GetRingRenderer() const = 0;
 
     // The screen in use, or null.
     static IGameScreen* Instance();

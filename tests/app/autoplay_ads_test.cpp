@@ -185,17 +185,23 @@ TEST(AutoplayAds, TheAdOrderTakesTheRewardedContourAndTheTripledClaimOrPlaysOnWi
 
 TEST(AutoplayAds, AnOrdersLineNamesOnlyTheAdsThatPaidOff) {
     struct Case {
+        const char* metal;
         bool rewardedContour, tripled;
         const char* line;
     };
     const Case cases[] = {
-        {false, false, "order 2: level 2, contour 1, coins 51, 16.4 s"},
-        {true, false, "order 2: level 2, contour 1, coins 51, 16.4 s, rewarded contour"},
-        {false, true, "order 2: level 2, contour 1, coins 51, 16.4 s, x3 claimed"},
-        {true, true, "order 2: level 2, contour 1, coins 51, 16.4 s, rewarded contour, x3 claimed"},
+        {"", false, false, "order 2: level 2, contour 1, coins 51, 16.4 s"},
+        {"", true, false, "order 2: level 2, contour 1, coins 51, 16.4 s, rewarded contour"},
+        {"", false, true, "order 2: level 2, contour 1, coins 51, 16.4 s, x3 claimed"},
+        {"", true, true, "order 2: level 2, contour 1, coins 51, 16.4 s, rewarded contour, x3 claimed"},
+        {"gold", true, true,
+         "order 2: level 2, contour 1, coins 51, 16.4 s, gold, rewarded contour, x3 claimed"},
     };
     for (const Case& c : cases) {
-        AutoplayBot::OrderReport r{2, 1, 51, 16.4, c.rewardedContour, c.tripled};
+        AutoplayBot::OrderReport r{2, 1, 51, 16.4};
+        r.metal = c.metal;
+        r.rewardedContour = c.rewardedContour;
+        r.tripled = c.tripled;
         EXPECT_EQ(AutoplayBot::FormatReport(r, 2), c.line);
     }
 }
