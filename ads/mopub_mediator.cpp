@@ -12,8 +12,7 @@ namespace {
 constexpr const char* kNotInitialized = "AdManager MoPubMediator NOT INITIALIZED";
 constexpr const char* kEventLogPrefix = "AdManager MoPub ";
 
-// Analytics go straight to the hub here, as the ads statistic service forwards them (group + name; all
-// handlers).
+// Reports go straight to the analytics hub, the same calls the ads statistic service forwards to.
 void SendStat(const char* eventName) {
     Statistics::Statistic::SendEvent(std::string(MoPubStatEvents::MoPubGroup), std::string(eventName));
 }

@@ -24,6 +24,27 @@ TEST_F(MoPubMediatorTest,
     EXPECT_EQ(Infos("AdManager MoPub OnSdkInitialized"), 1);
 }
 
+TEST_F(MoPubMediatorTest, TheSdkUnitIdFollowsTheDebugSwitch) {
+    struct Case {
+        bool isDebug, useAndroidIds;
+        const char* initialize;
+    };
+    for (const Case& c : {Case{false, true, "Initialize mopub-android store-9"},
+                          Case{false, false, "Initialize mopub-android store-9"},
+                          Case{true, true, "Initialize mopub-android store-9"},
+                          Case{true, false, "Initialize mopub-ios store-9"}}) {
+        SCOPED_TRACE(c.initialize + std::string(c.isDebug ? " debug" : "") +
+                     (c.useAndroidIds ? " android" : ""));
+        mediator = std::make_unique<MoPubMediator>(sdk);
+        sdk.ClearCalls();
+        AdsModule::AdsConfig config = Config();
+        config.isDebug = c.isDebug;
+        config.useAndroidIds = c.useAndroidIds;
+        mediator->Initilalize(Blocks(), config);
+        EXPECT_EQ(sdk.actions(), Lines{c.initialize});
+    }
+}
+
 TEST_F(MoPubMediatorTest, InitialisingTwiceBeforeTheSdkIsUpStartsItOnceWithOneSetOfHandlers) {
     mediator->Initilalize(Blocks(), Config());
     mediator->Initilalize(Blocks(), Config());
