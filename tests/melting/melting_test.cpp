@@ -34,6 +34,7 @@ constexpr float kFrame = 1.0f / 60.0f;
 class RingScreen : public IGameScreen {
 public:
     void OnContourChanged(int) override {}
+    void OnPolishToolChanged(int) override {}
     int GetGemIndexToCheck() const override { return -1; }
     std::vector<engine::MaterialPtr> GetStoneMaterials() const override { return {}; }
     void ShowGreatText(bool) override {}
