@@ -198,7 +198,11 @@ TEST(AutoplayAds, AnOrdersLineNamesOnlyTheAdsThatPaidOff) {
          "order 2: level 2, contour 1, coins 51, 16.4 s, gold, rewarded contour, x3 claimed"},
     };
     for (const Case& c : cases) {
-        AutoplayBot::OrderReport r{2, 1, 51, 16.4};
+        AutoplayBot::OrderReport r;
+        r.level = 2;
+        r.contour = 1;
+        r.coins = 51;
+        r.seconds = 16.4;
         r.metal = c.metal;
         r.rewardedContour = c.rewardedContour;
         r.tripled = c.tripled;
