@@ -166,7 +166,12 @@ SandboxAdOverlay::SandboxAdOverlay(Engine& engine, const SandboxOverlayOptions& 
 }
 
 SandboxAdOverlay::~SandboxAdOverlay() {
-    if (GameObject* root = root_.get()) engine_.Destroy(*root);
+    GameObject* root = root_.get();
+    if (!root) return;  // gone with its engine
+    // Hidden at once, so the closed ad takes no press in what is left of the frame.
+    root->SetActive(false);
+    if (engine_.inFrame()) engine_.Destroy(*root);
+    else engine_.DestroyImmediate(*root);
 }
 
 void SandboxAdOverlay::SetProgress(double elapsed, bool rewardGiven) {
