@@ -19,7 +19,7 @@ using ui::TextAnchor;
 constexpr Vector2 kReference{720, 1280};
 constexpr Vector2 kCardSize{600, 780};
 
-const Color kBackdrop{0.03f, 0.04f, 0.08f, 0.78f};
+const Color kBackdrop{0.02f, 0.03f, 0.06f, 0.86f};
 const Color kCardColor{0.98f, 0.98f, 0.99f, 1};
 const Color kBadgeColor{1.0f, 0.78f, 0.10f, 1};
 const Color kInk{0.12f, 0.13f, 0.18f, 1};
@@ -104,6 +104,7 @@ SandboxAdOverlay::SandboxAdOverlay(Engine& engine, const SandboxOverlayOptions& 
     Builder b(engine);
     const auto rounded = RoundedSprite("SandboxAdRounded", 64, 22);
     const auto pill = RoundedSprite("SandboxAdPill", 64, 31.5f);
+    const auto bar = RoundedSprite("SandboxAdBar", 16, 6);  // for the 12 units high progress bar
 
     GameObject& root = engine.CreateObject(kOverlayRootName);
     root_ = &root;
@@ -140,17 +141,18 @@ SandboxAdOverlay::SandboxAdOverlay(Engine& engine, const SandboxOverlayOptions& 
     b.Panel(video, kVideoColor, rounded).raycastTarget = false;
     b.Label(b.Stretched(video, "Play"), "\u25B6", 110, {1, 1, 1, 0.85f});
     GameObject& track = b.Element(video, "Track", {0.5f, 0}, {460, 12}, {0, 26});
-    b.Panel(track, kTrackColor, pill).raycastTarget = false;
-    GameObject& bar = b.Element(video, "Progress", {0.5f, 0}, {460, 12}, {0, 26});
-    auto& barRect = *bar.GetComponent<RectTransform>();
+    b.Panel(track, kTrackColor, bar).raycastTarget = false;
+    GameObject& progress = b.Element(video, "Progress", {0.5f, 0}, {460, 12}, {0, 26});
+    auto& barRect = *progress.GetComponent<RectTransform>();
     barRect.pivot = {0, 0.5f};
     barRect.anchoredPosition = {-230, 26};
-    b.Panel(bar, content.rewarded ? kBadgeColor : kAccent, pill).raycastTarget = false;
+    b.Panel(progress, content.rewarded ? kBadgeColor : kAccent, bar).raycastTarget = false;
     progress_ = &barRect;
 
     countdown_ = &b.Label(b.Element(card, "Countdown", {0.5f, 1}, {560, 52}, {0, -546}), "", 34, kAccent, true);
     hint_ = &b.Label(b.Element(card, "Hint", {0.5f, 1}, {560, 32}, {0, -588}),
-                     content.rewarded ? "Closing before the end gives no reward" : "", 22, kMuted);
+                     content.rewarded ? "Closing before the end gives no reward" : "Close it whenever you like", 22,
+                     kMuted);
 
     GameObject& close = b.Element(card, "CloseButton", {0.5f, 0}, {320, 84}, {0, 112});
     auto& closeImage = b.Panel(close, kAccent, pill);
@@ -179,9 +181,9 @@ void SandboxAdOverlay::SetProgress(double elapsed, bool rewardGiven) {
     const bool done = elapsed >= total;
     if (RectTransform* bar = progress_.get()) {
         const double share = total > 0 ? std::clamp(elapsed / total, 0.0, 1.0) : 1.0;
-        bar->sizeDelta.x = static_cast<float>(460 * share);
+        bar->sizeDelta.x = std::max(12.0f, static_cast<float>(460 * share));  // never narrower than its round ends
     }
-    if (ui::Text* hint = hint_.get(); hint && rewardGiven) hint->text.clear();
+    if (ui::Text* hint = hint_.get(); hint && rewardGiven) hint->text = "You may close it now";
     // Texts change only when their words do, so labels are not laid out anew each frame.
     const int second = static_cast<int>(std::ceil(std::max(0.0, total - elapsed) - 1e-9));
     if (second == shownSecond_ && done == shownDone_) return;
