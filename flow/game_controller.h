@@ -255,7 +255,7 @@ public:
     engine::GameObject* GetStone() const override { return stone.get(); }
     engine::GameObject* GetStoneReference() const override { return stoneReference.get(); }
     void OnContourChanged(int stoneId) override;  // contour picker
-    void OnPolishToolChanged(int idx);   // tools picker
+    void OnPolishToolChanged(int idx) override;  // tools picker
     void ShowGreatText(bool ignoreProbability) override;
     void SetPurityQuality(float value) override;  // polishing finished, progress 0..1
     void OnStoneAndRingConnected();      // stone container animation event

@@ -1,7 +1,7 @@
 // IGameScreen: what the steps below the game screen ask of the screen's
 // controller, which lives in a later layer: the contour picker of the cut
-// step reports a contour change, the polishing machine reads the stone and
-// hands the polished stone on. GameController implements it and registers
+// step reports a contour change, the tools picker a tool change, the
+// polishing machine reads the stone and hands the polished stone on. GameController implements it and registers
 // itself when it is created; the first screen registered stays in use until
 // the object given as its lifetime dies.
 #pragma once
@@ -18,6 +18,10 @@ public:
 
     // ---- the contour picker ----
     virtual void OnContourChanged(int stoneId) = 0;
+
+    // ---- the tools picker ----
+    // The player took another polishing tool (the tool-choice hint goes).
+    virtual void OnPolishToolChanged(int toolId) = 0;
 
     // ---- the polishing machine ----
     // Stone id the polish progress is measured against; -1: none yet.

@@ -33,9 +33,10 @@ run() {
 }
 
 # Frames after a step's start at which its picture is taken: the client has
-# walked in; a few lines are cut; the stone is half polished; the stone sits
-# in the ring; the client has reacted.
-declare -A after=([order]=110 [cut]=150 [polish]=230 [insert]=95 [final]=70)
+# walked in; a few lines are cut; the tools picker waits under the stone
+# (before the bot's first rub hides it); the stone sits in the ring; the
+# client has reacted.
+declare -A after=([order]=110 [cut]=150 [polish]=24 [insert]=95 [final]=70)
 
 rm -rf "$work/probe"
 run --headless --autoplay 1 --seed "$seed" --data-dir "$work/probe" > "$work/probe.log" 2>&1

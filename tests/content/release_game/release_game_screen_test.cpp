@@ -14,6 +14,7 @@
 #include "flow/progressbar_controller.h"
 #include "platform/log.h"
 #include "polishing/polish_machine.h"
+#include "polishing/tools_picker_widget.h"
 #include "tests/content/release_game/release_game_fixture.h"
 #include "tests/support/field_access.h"
 #include "ui/localization_manager.h"
@@ -25,12 +26,11 @@ using Names = std::vector<std::string>;
 
 // The game controller's references of screens that are not on the game screen
 // yet: melting (meltingObjects), complex orders (decorationStepObjects,
-// ComplexOrderContainer, ComplexClientOrderPreview), the polishing-machine
-// shop (PolishShopBtn, PolishShopScreen) and the tools picker
-// (chooseToolTutor). Every other declared reference, asset and list is filled.
-const Names kControllerLeftEmpty{"meltingObjects",    "decorationStepObjects", "PolishShopBtn",
-                                 "PolishShopScreen",  "chooseToolTutor",       "ComplexOrderContainer",
-                                 "ComplexClientOrderPreview"};
+// ComplexOrderContainer, ComplexClientOrderPreview) and the polishing-machine
+// shop (PolishShopBtn, PolishShopScreen). Every other declared reference,
+// asset and list is filled.
+const Names kControllerLeftEmpty{"meltingObjects", "decorationStepObjects", "PolishShopBtn", "PolishShopScreen",
+                                 "ComplexOrderContainer", "ComplexClientOrderPreview"};
 
 // The shipped file builds without one error: every object, component, field
 // and asset it names is known, and no registration is made twice.
@@ -84,6 +84,7 @@ TEST_F(ReleaseGameTest, EveryOtherControllerOfTheScreenIsWired) {
          {"finalDecorationView", "decorationContainer"}},
         {"cut-line input", E().FindObjectOfType<cutting::ScreenLineRenderer>(true), {}},
         {"contour picker", E().FindObjectOfType<ContourPickerWidget>(true), {}},
+        {"tools picker", E().FindObjectOfType<ToolsPickerWidget>(true), {}},
         {"stone catalogue", E().FindObjectOfType<cutting::StonesConfigs>(true), {}},
     };
     for (const auto& c : controllers) {
@@ -117,6 +118,13 @@ TEST_F(ReleaseGameTest, EveryOtherControllerOfTheScreenIsWired) {
     ASSERT_EQ(picker->items.size(), 4u);
     for (const auto& item : picker->items)
         EXPECT_NE(item.itemButton->GetComponent<AdsModule::AdPlacementHolder>(), nullptr);
+
+    // The tools picker lends tools from its last three items.
+    const auto* toolsPicker = E().FindObjectOfType<ToolsPickerWidget>(true);
+    ASSERT_EQ(toolsPicker->items.size(), 4u);
+    EXPECT_EQ(toolsPicker->toolsConfig.get(), machine->PolishMachinesConfig.get());
+    for (std::size_t i = 1; i < toolsPicker->items.size(); ++i)
+        EXPECT_NE(toolsPicker->items[i].itemButton->GetComponent<AdsModule::AdPlacementHolder>(), nullptr) << i;
 }
 
 // The table comes from the system language; a language without a table of
