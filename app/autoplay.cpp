@@ -4,6 +4,7 @@
 #include "app/autoplay.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <deque>
 #include <string>
@@ -43,9 +44,12 @@ constexpr int kPasses = 3;                 // rounds of cut lines, each closer a
 constexpr double kAdAnswerSeconds = 4.0;   // an ad press unanswered (no overlay either) this long is given up
 constexpr double kClosePressSeconds = 1.0;  // between presses of an ad's close button
 
-// The sandbox ad network's overlay: a root object whose children are on
-// screen while an ad plays; its close button shows when the countdown ends.
+// The sandbox ad network's overlay (platform/ads_sandbox, named here so the
+// bot does not link it): a root object whose children are on screen while an
+// ad plays, a countdown ("Reward in 3 s") and a close button that may show
+// from the start, though closing a rewarded ad early forfeits the reward.
 constexpr const char* kAdOverlay = "SandboxAd";
+constexpr const char* kAdCountdown = "SandboxAd/Card/Countdown";
 constexpr const char* kAdCloseButton = "SandboxAd/Card/CloseButton";
 
 // Orders 2, 5, 8, ... try the rewarded ads.
@@ -67,6 +71,17 @@ bool Shown(const engine::GameObject* object) { return object && object->activeIn
 
 bool Usable(const ui::Button* button) {
     return button && button->gameObject().activeInHierarchy() && button->IsInteractable();
+}
+
+// Whether the overlay's countdown still counts ("... 3 s"); false when it
+// reads otherwise ("Reward granted") or there is none.
+bool AdCountdownRunning(engine::Engine& e) {
+    const engine::GameObject* object = e.Find(kAdCountdown);
+    const ui::Text* countdown = object ? object->GetComponent<ui::Text>() : nullptr;
+    if (!countdown) return false;
+    const std::string& text = countdown->text;
+    return text.size() >= 3 && text.compare(text.size() - 2, 2, " s") == 0 &&
+           std::isdigit(static_cast<unsigned char>(text[text.size() - 3]));
 }
 
 bool AdOverlayShown(engine::Engine& e) {
@@ -462,10 +477,11 @@ struct AutoplayBot::State {
     }
 
     // While an ad overlay is up the order waits; its close button is pressed
-    // once it shows. True while the overlay is up.
+    // once it shows and the countdown is over. True while the overlay is up.
     bool OnAdOverlay(engine::Engine& e) {
         if (!AdOverlayShown(e)) return false;
         overlaySeenAt = e.time();
+        if (AdCountdownRunning(e)) return true;
         engine::GameObject* close = e.Find(kAdCloseButton);
         ui::Button* button = close ? close->GetComponent<ui::Button>() : nullptr;
         if (Usable(button) && (closePressedAt < 0 || e.time() - closePressedAt > kClosePressSeconds)) {

@@ -13,7 +13,7 @@
 // picker, and on the final screen the claim button (x3) instead of continue,
 // each when one is shown. While an ad overlay is up (objects under
 // "SandboxAd") it waits, and presses the overlay's close button once it
-// shows. A press that gets no answer within a few seconds is given up and
+// shows and the countdown is over. A press that gets no answer within a few seconds is given up and
 // the order goes on the usual way (the ordered contour, continue), so the
 // bot plays the same without an ads manager. The order's line then ends in
 // ", rewarded contour" and/or ", x3 claimed" when those ads paid off.

@@ -25,17 +25,20 @@ using AdsModule::AdCallback;
 using AdsModule::AdStatus;
 
 enum class AdKind {
-    None,            // no ads manager at all
-    Silent,          // a manager that never answers
-    ClosedByButton,  // the overlay's close button shows after the countdown; closing rewards
-    ClosesItself,    // the overlay goes at the end of the countdown, rewarded
+    None,                  // no ads manager at all
+    Silent,                // a manager that never answers
+    ClosedByButton,        // the close button is up from the start; closing after the countdown rewards
+    ButtonAfterCountdown,  // the close button shows only when the countdown ends
+    ClosesItself,          // the overlay goes at the end of the countdown, rewarded
 };
 
 constexpr float kCountdown = 2.0f;  // simulated seconds an ad plays
 
 // An ads manager standing in for the real one: every rewarded request shows
-// an overlay shaped like the sandbox network's ("SandboxAd/Card/CloseButton"),
-// and the reward is answered when it goes. Interstitials never fill.
+// an overlay shaped like the sandbox network's ("SandboxAd/Card/Countdown",
+// "SandboxAd/Card/CloseButton"), and the reward is answered when it goes:
+// granted after the countdown, not when closed early. Interstitials never
+// fill.
 class FakeAds : public engine::ComponentOf<FakeAds>, public AdsModule::IAdsManager {
   public:
     AdKind kind = AdKind::ClosedByButton;
@@ -59,13 +62,16 @@ class FakeAds : public engine::ComponentOf<FakeAds>, public AdsModule::IAdsManag
         root.AddComponent<ui::RectTransform>();
         engine::GameObject& card = engine().CreateObject("Card", &root.transform());
         card.AddComponent<ui::RectTransform>();
+        engine::GameObject& countdown = engine().CreateObject("Countdown", &card.transform());
+        countdown.AddComponent<ui::RectTransform>();
+        countdown_ = &countdown.AddComponent<ui::Text>();
         engine::GameObject& close = engine().CreateObject("CloseButton", &card.transform());
         close.AddComponent<ui::RectTransform>();
         close.AddComponent<ui::Image>();
         close.AddComponent<ui::Button>().onClick.Subscribe([self = engine::Ref<FakeAds>(this)] {
-            if (self) self->Finish(AdStatus::Ok);
+            if (self) self->Finish(self->playing_ >= kCountdown ? AdStatus::Ok : AdStatus::Closed);
         });
-        close.SetActive(false);
+        close.SetActive(kind == AdKind::ClosedByButton);
         overlay_ = &root;
         close_ = &close;
     }
@@ -75,6 +81,12 @@ class FakeAds : public engine::ComponentOf<FakeAds>, public AdsModule::IAdsManag
             if (callback) callback(status);
         if (!overlay_) return;
         playing_ += engine().deltaTime();
+        if (countdown_) {
+            countdown_->text =
+                playing_ < kCountdown
+                    ? "Reward in " + std::to_string(static_cast<int>(kCountdown - playing_) + 1) + " s"
+                    : "Reward granted";
+        }
         if (playing_ < kCountdown) return;
         if (kind == AdKind::ClosesItself)
             Finish(AdStatus::Ok);
@@ -87,6 +99,7 @@ class FakeAds : public engine::ComponentOf<FakeAds>, public AdsModule::IAdsManag
         if (overlay_) engine().Destroy(*overlay_);
         overlay_ = {};
         close_ = {};
+        countdown_ = {};
         answers_.push_back({std::move(pending_), status});
         pending_ = {};
     }
@@ -94,6 +107,7 @@ class FakeAds : public engine::ComponentOf<FakeAds>, public AdsModule::IAdsManag
     AdCallback pending_;
     std::vector<std::pair<AdCallback, AdStatus>> answers_;  // answered in the next Update
     engine::Ref<engine::GameObject> overlay_, close_;
+    engine::Ref<ui::Text> countdown_;
     float playing_ = 0;
 };
 
@@ -154,7 +168,8 @@ TEST(AutoplayAds, TheAdOrderTakesTheRewardedContourAndTheTripledClaimOrPlaysOnWi
         bool asks;     // the rewarded placements were asked for
     };
     const Case cases[] = {
-        {"overlay closed by its button", AdKind::ClosedByButton, true, true},
+        {"overlay closed by its button after the countdown", AdKind::ClosedByButton, true, true},
+        {"close button shown at the end", AdKind::ButtonAfterCountdown, true, true},
         {"overlay that closes itself", AdKind::ClosesItself, true, true},
         {"a manager that never answers", AdKind::Silent, false, true},
         {"no ads manager", AdKind::None, false, false},
