@@ -1,0 +1,21 @@
+// The settings the ads code reads (platform/settings.h), with their
+// defaults. Secrets are never logged.
+#pragma once
+
+namespace AdsModule {
+
+struct AdsSettings {
+    // Scheme and host of the ad rotation server, without a trailing slash
+    // ("https://rotation.example.com"). Empty turns the ads off: no rotation
+    // request is made and every show answers NoLoadedBlocks.
+    static constexpr const char* TessorHost = "tessor_host";
+    // Secret: the salt both signatures of a signed server request mix in.
+    static constexpr const char* RequestSalt = "request_salt";
+
+    // Declares both keys with engine::Settings::Declare. Done once when the
+    // program starts (this file's object is linked with the ads manager);
+    // calling it again changes nothing.
+    static void Declare();
+};
+
+}  // namespace AdsModule
