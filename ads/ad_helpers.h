@@ -39,7 +39,8 @@ class AdsManagerHack : public engine::ComponentOf<AdsManagerHack> {
 
 // Receives the pointer presses on a native-ad view and does nothing with
 // them, so they do not reach what lies below.
-class NativeAdClickHandler : public engine::ComponentOf<NativeAdClickHandler>, public ui::IPointerDownHandler {
+class NativeAdClickHandler : public engine::ComponentOf<NativeAdClickHandler>,
+                             public ui::IPointerDownHandler {
   public:
     void OnPointerDown(ui::PointerEventData& data) override;
 };

@@ -10,12 +10,14 @@ void AdStatisticService::SendEvent(const std::string& eventGroup, const std::str
     Statistic::SendEvent(eventGroup, eventName);
 }
 
-void AdStatisticService::AdClicked(int placementId, const std::string& netName, const std::string& netPlacementId) {
+void AdStatisticService::AdClicked(int placementId, const std::string& netName,
+                                   const std::string& netPlacementId) {
     Statistic::AdClickedEvent(placementId, netName, netPlacementId, Statistic::Types{});
 }
 
-void AdStatisticService::AdWatched(int placementId, const std::string& netName, const std::string& netPlacementId,
-                                   float revenue, const std::string& precision, const std::string& jsonParams) {
+void AdStatisticService::AdWatched(int placementId, const std::string& netName,
+                                   const std::string& netPlacementId, float revenue,
+                                   const std::string& precision, const std::string& jsonParams) {
     Statistic::AdWatchedEvent(placementId, netName, netPlacementId, revenue, precision, jsonParams,
                               Statistic::Types{});
 }

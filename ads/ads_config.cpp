@@ -28,7 +28,8 @@ class Reader {
             return;
         }
         const auto v = value->get<std::int64_t>();
-        if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max()) return Fail(key, "an int");
+        if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max())
+            return Fail(key, "an int");
         out = static_cast<int>(v);
     }
     void String(const char* key, std::string& out) {

@@ -18,7 +18,8 @@ void Answer(const AdCallback& callback, AdStatus status) {
 }  // namespace
 
 AdsManager::AdsManager(const AdsManager& other)
-    : engine::ComponentOf<AdsManager>(other), IAdsManager(other),
+    : engine::ComponentOf<AdsManager>(other),
+      IAdsManager(other),
       AllowedAdsMediatorTypes(other.AllowedAdsMediatorTypes) {}
 
 AdsManager::~AdsManager() = default;
@@ -40,7 +41,8 @@ void AdsManager::Awake() {
     CreateMediators();
 
     std::vector<int> placementIds;
-    for (const AdsConfig::AdPlacement& placement : _config->placements) placementIds.push_back(placement.GetId());
+    for (const AdsConfig::AdPlacement& placement : _config->placements)
+        placementIds.push_back(placement.GetId());
     StartCoroutine(_tessorService->GetAdBlocks(std::move(placementIds), AllowedAdsMediatorTypes,
                                                [this](std::vector<AdBlock> blocks) { OnAdBlocks(blocks); }));
 }
@@ -53,7 +55,8 @@ void AdsManager::OnDestroy() {
 
 void AdsManager::LoadConfig() {
     engine::Result<std::string> text = engine::Resources::ReadText(ConfigResource);
-    engine::Result<AdsConfig> parsed = text ? AdsConfig::Parse(*text) : engine::Result<AdsConfig>(text.error());
+    engine::Result<AdsConfig> parsed =
+        text ? AdsConfig::Parse(*text) : engine::Result<AdsConfig>(text.error());
     if (!parsed) {
         engine::LogError(ConfigErrorMessage);
         engine::LogError("AdManager " + parsed.error().message);
@@ -66,7 +69,8 @@ void AdsManager::CreateMediators() {
     const MediatorMaker& factory = MediatorFactory.value();
     for (const int providerId : AllowedAdsMediatorTypes) {
         if (_mediators.count(providerId)) continue;
-        std::unique_ptr<IAdsMediator> mediator = factory ? factory(providerId) : MakeDefaultMediator(providerId);
+        std::unique_ptr<IAdsMediator> mediator =
+            factory ? factory(providerId) : MakeDefaultMediator(providerId);
         if (mediator) _mediators.emplace(providerId, std::move(mediator));
     }
 }
@@ -130,7 +134,8 @@ std::optional<int> AdsManager::ResolveForShow(const std::string& placementName, 
 }
 
 void AdsManager::ShowReward(const std::string& placementName, AdCallback callback) {
-    if (auto id = ResolveForShow(placementName, "Show reward: No ", callback)) ShowReward(*id, std::move(callback));
+    if (auto id = ResolveForShow(placementName, "Show reward: No ", callback))
+        ShowReward(*id, std::move(callback));
 }
 
 void AdsManager::ShowInterstitial(const std::string& placementName, AdCallback callback) {
@@ -139,7 +144,8 @@ void AdsManager::ShowInterstitial(const std::string& placementName, AdCallback c
 }
 
 void AdsManager::ShowBanner(const std::string& placementName, AdCallback callback) {
-    if (auto id = ResolveForShow(placementName, "Show banner: No ", callback)) ShowBanner(*id, std::move(callback));
+    if (auto id = ResolveForShow(placementName, "Show banner: No ", callback))
+        ShowBanner(*id, std::move(callback));
 }
 
 void AdsManager::CancelReward(const std::string& placementName) {
@@ -213,7 +219,8 @@ void AdsManager::ShowAd(int placementId, const std::string& adType, const AdCall
         const AdBlock& block = *candidate;
         IAdsMediator* mediator = Mediator(block.ProviderId);
         if (!mediator) {
-            engine::LogWarning("Mediator with id: " + std::to_string(block.ProviderId) + " not implemented yet!");
+            engine::LogWarning("Mediator with id: " + std::to_string(block.ProviderId) +
+                               " not implemented yet!");
             continue;
         }
         if (!IsReady(*mediator, block)) {
@@ -242,8 +249,10 @@ void AdsManager::ShowAd(int placementId, const std::string& adType, const AdCall
         IAdsMediator* mediator = Mediator(block.ProviderId);
         if (!mediator) continue;
         requested = true;
-        if (adType == TessorProtocol::AdTypeRewarded) mediator->PrefetchReward(block, true, callback);
-        else if (adType == TessorProtocol::AdTypeInterstitial) mediator->PrefetchInterstitial(block, true, callback);
+        if (adType == TessorProtocol::AdTypeRewarded)
+            mediator->PrefetchReward(block, true, callback);
+        else if (adType == TessorProtocol::AdTypeInterstitial)
+            mediator->PrefetchInterstitial(block, true, callback);
     }
     if (!requested) Answer(callback, AdStatus::NoLoadedBlocks);
 }

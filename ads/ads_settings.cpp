@@ -12,8 +12,9 @@ const bool declared = (AdsSettings::Declare(), true);
 void AdsSettings::Declare() {
     (void)declared;
     using engine::Settings;
-    Settings::Declare({TessorHost, "", false,
-                       "Scheme and host of the ad rotation server, no trailing slash; empty turns the ads off"});
+    Settings::Declare(
+        {TessorHost, "", false,
+         "Scheme and host of the ad rotation server, no trailing slash; empty turns the ads off"});
     Settings::Declare({RequestSalt, "", true, "Salt of the signed server requests, shared with the server"});
 }
 

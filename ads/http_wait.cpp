@@ -5,8 +5,9 @@
 namespace AdsModule {
 
 PendingHttp::PendingHttp(engine::HttpRequest request) {
-    id_ = engine::Http().Send(std::move(request),
-                              [state = state_](engine::HttpResult result) { state->result = std::move(result); });
+    id_ = engine::Http().Send(std::move(request), [state = state_](engine::HttpResult result) {
+        state->result = std::move(result);
+    });
 }
 
 PendingHttp::~PendingHttp() {

@@ -30,7 +30,7 @@ class RewardedVideoButton : public engine::ComponentOf<RewardedVideoButton>, pub
     engine::Ref<ui::Button> _button;
     engine::Ref<AdPlacementHolder> _placementHolder;
     int _clickSubscription = 0;
-    int _request = 0;      // number of the last request made
+    int _request = 0;       // number of the last request made
     bool _waiting = false;  // that request is not answered yet
 };
 

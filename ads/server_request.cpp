@@ -14,10 +14,9 @@ namespace AdsModule {
 namespace {
 
 engine::HttpHeaders SignedHeaders() {
-    const ServerRequestSignature signature =
-        ServerRequest::Sign(engine::Settings::GetString(AdsSettings::RequestSalt),
-                            engine::Device::deviceUniqueIdentifier(), engine::Clock::NowUtc(),
-                            [](std::string_view text) { return engine::Md5Hex(text); });
+    const ServerRequestSignature signature = ServerRequest::Sign(
+        engine::Settings::GetString(AdsSettings::RequestSalt), engine::Device::deviceUniqueIdentifier(),
+        engine::Clock::NowUtc(), [](std::string_view text) { return engine::Md5Hex(text); });
     return signature.Headers();
 }
 

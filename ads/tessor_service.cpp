@@ -15,13 +15,14 @@ namespace AdsModule {
 namespace {
 
 void ReportPlacementFailure(int placementId) {
-    AdStatisticService::SendEvent(AdStatisticEvents::AdsManagerGroup,
-                                  AdStatisticEvents::AdsManagerGroupFailedToLoadPlacementFromTessor +
-                                      std::to_string(placementId));
+    AdStatisticService::SendEvent(
+        AdStatisticEvents::AdsManagerGroup,
+        AdStatisticEvents::AdsManagerGroupFailedToLoadPlacementFromTessor + std::to_string(placementId));
 }
 
 void LogTransportFailure(int placementId, const engine::Error& error) {
-    engine::LogWarning("AdManager Failed to load Placements : " + std::to_string(placementId) + " from Tessor");
+    engine::LogWarning("AdManager Failed to load Placements : " + std::to_string(placementId) +
+                       " from Tessor");
     engine::Log("AdManager Rotation request failed: " + error.message);
 }
 
@@ -46,7 +47,8 @@ std::string TessorService::RotationUrlFor(int placementId) const {
     return BuildRotationUrl(host, query);
 }
 
-engine::Routine TessorService::GetAdBlocks(std::vector<int> placements, std::vector<int> allowedAdsMediatorTypes,
+engine::Routine TessorService::GetAdBlocks(std::vector<int> placements,
+                                           std::vector<int> allowedAdsMediatorTypes,
                                            BlocksCallback callback) {
     std::vector<AdBlock> blocks;
     if (engine::Settings::GetString(AdsSettings::TessorHost).empty()) {
@@ -71,16 +73,18 @@ engine::Routine TessorService::GetAdBlocks(std::vector<int> placements, std::vec
         }
         for (const RotationBlockOutcome& outcome : reply.walk) {
             if (outcome.verdict == BlockVerdict::NotAllowed)
-                AdStatisticService::SendEvent(AdStatisticEvents::AdsManagerGroup,
-                                              AdStatisticEvents::AdsManagerGroupGetNotAllowedMediationTypeInPlacement +
-                                                  std::to_string(placementId));
+                AdStatisticService::SendEvent(
+                    AdStatisticEvents::AdsManagerGroup,
+                    AdStatisticEvents::AdsManagerGroupGetNotAllowedMediationTypeInPlacement +
+                        std::to_string(placementId));
         }
         for (const AdBlock& block : reply.blocks) blocks.push_back(block);
     }
     if (callback) callback(std::move(blocks));
 }
 
-engine::Routine TessorService::GetAdBlock(int placementId, RotationCallback onSuccess, ErrorCallback onError) {
+engine::Routine TessorService::GetAdBlock(int placementId, RotationCallback onSuccess,
+                                          ErrorCallback onError) {
     const std::string url = RotationUrlFor(placementId);
     if (url.empty()) {
         LogAdsOff();

@@ -28,7 +28,9 @@ class RecordingAdsManager : public engine::ComponentOf<RecordingAdsManager>, pub
         requests.push_back("ShowInterstitial " + name);
         callbacks.push_back(std::move(callback));
     }
-    void CancelInterstitial(const std::string& name) override { requests.push_back("CancelInterstitial " + name); }
+    void CancelInterstitial(const std::string& name) override {
+        requests.push_back("CancelInterstitial " + name);
+    }
     void ShowReward(const std::string& name, AdCallback callback) override {
         requests.push_back("ShowReward " + name);
         callbacks.push_back(std::move(callback));
@@ -102,7 +104,8 @@ TEST_F(AdButtonsTest, DisablingTheRewardedButtonCancelsAndDropsALateAnswer) {
     RewardedVideoButton& rewarded = MakeRewarded();
     button->Press();
     rewarded.SetEnabled(false);
-    EXPECT_EQ(manager.requests, (Requests{"ShowReward Rewarded_final_claim", "CancelReward Rewarded_final_claim"}));
+    EXPECT_EQ(manager.requests,
+              (Requests{"ShowReward Rewarded_final_claim", "CancelReward Rewarded_final_claim"}));
     EXPECT_TRUE(button->interactable());
     manager.callbacks[0](AdStatus::Ok);
     EXPECT_TRUE(rewards.empty());
@@ -181,9 +184,9 @@ TEST_F(AdButtonsTest, SmallHelpers) {
 TEST_F(AdButtonsTest, SceneTypesAreRegisteredByName) {
     auto& registry = E().GetService<engine::SceneRegistry>();
     RegisterSceneTypes(registry);
-    for (const char* name : {"AdsManager", "AdPlacementHolder", "RewardedVideoButton", "InterstitialTrigger",
-                             "AdsButtonReadyChecker", "TestInterstitialButton", "AdsManagerHack",
-                             "NativeAdClickHandler"})
+    for (const char* name :
+         {"AdsManager", "AdPlacementHolder", "RewardedVideoButton", "InterstitialTrigger",
+          "AdsButtonReadyChecker", "TestInterstitialButton", "AdsManagerHack", "NativeAdClickHandler"})
         EXPECT_NE(registry.FindComponentType(name), nullptr) << name;
 }
 

@@ -67,7 +67,8 @@ TEST(AdsConfigIds, IosIdsOnlyWithDebugAndNotAndroidIds) {
     struct Case {
         bool isDebug, useAndroidIds, ios;
     };
-    const Case cases[] = {{false, true, false}, {false, false, false}, {true, true, false}, {true, false, true}};
+    const Case cases[] = {
+        {false, true, false}, {false, false, false}, {true, true, false}, {true, false, true}};
     for (const Case& c : cases) {
         AdsConfig config = *AdsConfig::Parse(kFull);
         config.isDebug = c.isDebug;
@@ -78,7 +79,7 @@ TEST(AdsConfigIds, IosIdsOnlyWithDebugAndNotAndroidIds) {
         EXPECT_EQ(config.MopubAdUnitId(), c.ios ? "unit-i" : "unit-a");
         EXPECT_EQ(config.FindPlacementId("Two"), c.ios ? 2002 : 1002);
         EXPECT_EQ(config.FindPlacementId("two"), std::nullopt);  // names are case-sensitive
-        EXPECT_EQ(config.placements[0].GetId(), 1001);          // the platform id whatever the switch
+        EXPECT_EQ(config.placements[0].GetId(), 1001);           // the platform id whatever the switch
     }
 }
 
@@ -90,10 +91,11 @@ TEST(AdsConfigResource, TheGameConfigurationParsesAndItsSandboxBlocksAreUniquePe
     ASSERT_TRUE(config) << config.error().message;
     std::vector<std::string> names;
     for (const auto& p : config->placements) names.push_back(p.name);
-    EXPECT_EQ(names, (std::vector<std::string>{"Rewarded_cut_shape_1", "Rewarded_cut_shape_2", "Rewarded_cut_shape_3",
-                                               "Rewarded_cut_shape_4", "Interstitial_order", "Rewarded_final_claim",
-                                               "Rewarded_tools_picker", "Rewarded_metal_picker", "Rewarded_new_tool",
-                                               "Rewarded_new_decoration", "Rewarded_more_keys"}));
+    EXPECT_EQ(names, (std::vector<std::string>{
+                         "Rewarded_cut_shape_1", "Rewarded_cut_shape_2", "Rewarded_cut_shape_3",
+                         "Rewarded_cut_shape_4", "Interstitial_order", "Rewarded_final_claim",
+                         "Rewarded_tools_picker", "Rewarded_metal_picker", "Rewarded_new_tool",
+                         "Rewarded_new_decoration", "Rewarded_more_keys"}));
     for (const auto& p : config->placements) EXPECT_EQ(p.iosId, p.androidId + 1000) << p.name;
 }
 

@@ -1,9 +1,10 @@
 #include "tests/ads/ads_fixture.h"
 
+#include <unistd.h>
+
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <random>
-#include <unistd.h>
 
 #include "ads/ads_settings.h"
 #include "ads/tessor_protocol.h"
@@ -29,7 +30,8 @@ void ScriptedMediator::Initilalize(const std::map<std::string, AdBlock>& adBlock
     journal_.push_back("Initilalize " + std::to_string(providerId_) + ": " + units);
 }
 
-void ScriptedMediator::Prefetch(const char* what, const AdBlock& block, bool playOnLoad, AdCallback callback) {
+void ScriptedMediator::Prefetch(const char* what, const AdBlock& block, bool playOnLoad,
+                                AdCallback callback) {
     Record(std::string(what) + " " + block.AdUnitId + (playOnLoad ? " play" : ""));
     if (callback) callbacks.push_back(std::move(callback));
 }
@@ -86,7 +88,8 @@ void AdsTest::SetUp() {
     engine::Resources::SetFolder(folder_);
     WriteConfig(ConfigText(DefaultPlacements()));
 
-    AdsModule::AdsManager::MediatorFactory = [this](int providerId) -> std::unique_ptr<AdsModule::IAdsMediator> {
+    AdsModule::AdsManager::MediatorFactory =
+        [this](int providerId) -> std::unique_ptr<AdsModule::IAdsMediator> {
         ++factoryCalls;
         if (!mediatorProviders.count(providerId)) return nullptr;
         auto mediator = std::make_unique<ScriptedMediator>(providerId, journal);

@@ -38,7 +38,8 @@ inline constexpr const char* kIosToken = "token-ios";
 // from `ready`, and keeps the callbacks it was given so a test answers them.
 class ScriptedMediator final : public AdsModule::IAdsMediator {
   public:
-    ScriptedMediator(int providerId, std::vector<std::string>& journal) : providerId_(providerId), journal_(journal) {}
+    ScriptedMediator(int providerId, std::vector<std::string>& journal)
+        : providerId_(providerId), journal_(journal) {}
 
     std::vector<std::string> calls;
     std::set<std::string> ready;
@@ -49,7 +50,8 @@ class ScriptedMediator final : public AdsModule::IAdsMediator {
     void Initilalize(const std::map<std::string, AdsModule::AdBlock>& adBlocks,
                      const AdsModule::AdsConfig& config) override;
     bool HasReward(const std::string& adUnitId) override { return Has("HasReward", adUnitId); }
-    void PrefetchReward(const AdsModule::AdBlock& adBlock, bool playOnLoad, AdsModule::AdCallback callback) override {
+    void PrefetchReward(const AdsModule::AdBlock& adBlock, bool playOnLoad,
+                        AdsModule::AdCallback callback) override {
         Prefetch("PrefetchReward", adBlock, playOnLoad, std::move(callback));
     }
     void ShowReward(const std::string& adUnitId, AdsModule::AdCallback callback) override {
@@ -81,7 +83,8 @@ class ScriptedMediator final : public AdsModule::IAdsMediator {
         Record(std::string(what) + " " + unit);
         return ready.count(unit) > 0;
     }
-    void Prefetch(const char* what, const AdsModule::AdBlock& block, bool playOnLoad, AdsModule::AdCallback callback);
+    void Prefetch(const char* what, const AdsModule::AdBlock& block, bool playOnLoad,
+                  AdsModule::AdCallback callback);
     void Show(const char* what, const std::string& unit, AdsModule::AdCallback callback);
 
     int providerId_;
@@ -103,7 +106,8 @@ struct Placement {
 };
 // The usual test placements: "Reward_A" 1001, "Inter_B" 1010, "Banner_C" 1030.
 std::vector<Placement> DefaultPlacements();
-std::string ConfigText(const std::vector<Placement>& placements, bool isDebug = false, bool useAndroidIds = true);
+std::string ConfigText(const std::vector<Placement>& placements, bool isDebug = false,
+                       bool useAndroidIds = true);
 
 class AdsTest : public ::testing::Test {
   public:
@@ -130,12 +134,14 @@ class AdsTest : public ::testing::Test {
     ScriptedMediator* MediatorOf(int providerId) const;
     // Summaries of the analytics calls that contain `text`.
     int Reports(const std::string& text) const;
-    static int Logged(engine::LogLevel level, const std::string& text) { return engine::Logger::Count(level, text); }
+    static int Logged(engine::LogLevel level, const std::string& text) {
+        return engine::Logger::Count(level, text);
+    }
 
     std::unique_ptr<test_support::GameHarness> harness;
     std::unique_ptr<engine::RecordingAnalytics> recorder;
-    engine::FakeHttpClient* http = nullptr;  // owned by the platform
-    std::set<int> mediatorProviders = {24};  // the providers the factory makes mediators for
+    engine::FakeHttpClient* http = nullptr;      // owned by the platform
+    std::set<int> mediatorProviders = {24};      // the providers the factory makes mediators for
     std::map<int, ScriptedMediator*> mediators;  // made ones, owned by the manager
     std::vector<std::string> journal;            // "Initilalize <provider>: units", in order
     int factoryCalls = 0;

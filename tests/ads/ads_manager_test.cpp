@@ -1,8 +1,9 @@
 // The ads manager: its single instance, the configuration, the block table
 // the rotation gives, and how a show picks, skips and prefetches blocks.
+#include "ads/ads_manager.h"
+
 #include <gtest/gtest.h>
 
-#include "ads/ads_manager.h"
 #include "ads/ads_settings.h"
 #include "platform/platform.h"
 #include "platform/settings.h"
@@ -78,9 +79,12 @@ TEST_F(AdsManagerTest, NoReadyBlockAsksEveryCandidateToPlayOnLoadInOrderWithTheS
         Calls expected;
     };
     const Case cases[] = {
-        {"Reward_A", &AdsManager::ShowReward,
-         {"HasReward z-first", "HasReward a-second", "PrefetchReward z-first play", "PrefetchReward a-second play"}},
-        {"Inter_B", &AdsManager::ShowInterstitial,
+        {"Reward_A",
+         &AdsManager::ShowReward,
+         {"HasReward z-first", "HasReward a-second", "PrefetchReward z-first play",
+          "PrefetchReward a-second play"}},
+        {"Inter_B",
+         &AdsManager::ShowInterstitial,
          {"HasInterstitial i-b", "HasInterstitial i-a", "PrefetchInterstitial i-b play",
           "PrefetchInterstitial i-a play"}},
     };
@@ -125,7 +129,8 @@ TEST_F(AdsManagerTest, DebugIosSwitchResolvesIosIdsWhileTheRotationAsksAndroidPl
     AnswerRotation(1001, {{24, "rewarded", "r-1"}}, /*ios=*/true);
     AdsManager& manager = MakeManager();
     ASSERT_EQ(http->sent().size(), 3u);
-    EXPECT_EQ(http->sent()[0].url, RotationUrl(1001, /*ios=*/true));  // iOS app id and token, Android placement
+    EXPECT_EQ(http->sent()[0].url,
+              RotationUrl(1001, /*ios=*/true));  // iOS app id and token, Android placement
     EXPECT_EQ(manager.GetPlacementId("Reward_A"), 2001);
     EXPECT_EQ(manager.Config()->TessorAppId(), kIosAppId);
     EXPECT_EQ(MediatorOf(24)->configUnitId, "mopub-ios");
@@ -177,15 +182,27 @@ TEST_F(AdsManagerTest, UnknownPlacementNameOrNoConfigurationIsLoggedAndAnsweredN
     };
     const std::string good = ConfigText(DefaultPlacements());
     const Case cases[] = {
-        {"unknown name", good.c_str(), "reward_a",
-         {{LogLevel::Error, "reward_a placement not found in config"}, {LogLevel::Warning, "Show reward: No reward_a in config."}}},
-        {"no resource", nullptr, "Reward_A",
-         {{LogLevel::Error, "Can`t load ad config. Check configuration"}, {LogLevel::Error, "There is no loaded config"},
+        {"unknown name",
+         good.c_str(),
+         "reward_a",
+         {{LogLevel::Error, "reward_a placement not found in config"},
+          {LogLevel::Warning, "Show reward: No reward_a in config."}}},
+        {"no resource",
+         nullptr,
+         "Reward_A",
+         {{LogLevel::Error, "Can`t load ad config. Check configuration"},
+          {LogLevel::Error, "There is no loaded config"},
           {LogLevel::Warning, "Show reward: No Reward_A in config."}}},
-        {"not JSON", "{placements", "Reward_A",
-         {{LogLevel::Error, "Can`t load ad config. Check configuration"}, {LogLevel::Error, "There is no loaded config"}}},
-        {"wrong key type", R"({"placements": {"name": "Reward_A"}})", "Reward_A",
-         {{LogLevel::Error, "Can`t load ad config. Check configuration"}, {LogLevel::Error, "\"placements\" must be an array"}}},
+        {"not JSON",
+         "{placements",
+         "Reward_A",
+         {{LogLevel::Error, "Can`t load ad config. Check configuration"},
+          {LogLevel::Error, "There is no loaded config"}}},
+        {"wrong key type",
+         R"({"placements": {"name": "Reward_A"}})",
+         "Reward_A",
+         {{LogLevel::Error, "Can`t load ad config. Check configuration"},
+          {LogLevel::Error, "\"placements\" must be an array"}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -209,9 +226,14 @@ TEST_F(AdsManagerTest, UnknownPlacementNameOrNoConfigurationIsLoggedAndAnsweredN
         manager.ShowInterstitial(c.placement, answers.Callback());
         manager.CancelInterstitial(c.placement);
         for (const auto& [level, text] : c.logs) EXPECT_GE(Logged(level, text), 1) << text;
-        EXPECT_EQ(Logged(LogLevel::Warning, std::string("Cancel reward: No ") + c.placement + " in config."), 1);
-        EXPECT_EQ(Logged(LogLevel::Warning, std::string("Show Interstitial: No ") + c.placement + " in config."), 1);
-        EXPECT_EQ(Logged(LogLevel::Warning, std::string("Cancel Interstitial: No ") + c.placement + " in config."), 1);
+        EXPECT_EQ(Logged(LogLevel::Warning, std::string("Cancel reward: No ") + c.placement + " in config."),
+                  1);
+        EXPECT_EQ(
+            Logged(LogLevel::Warning, std::string("Show Interstitial: No ") + c.placement + " in config."),
+            1);
+        EXPECT_EQ(
+            Logged(LogLevel::Warning, std::string("Cancel Interstitial: No ") + c.placement + " in config."),
+            1);
         EXPECT_EQ(answers.got, (std::vector<AdStatus>{AdStatus::NoLoadedBlocks, AdStatus::NoLoadedBlocks}));
         if (c.config != good.c_str()) {
             EXPECT_TRUE(http->sent().empty());  // no configuration: no rotation, no mediators
@@ -258,7 +280,8 @@ TEST_F(AdsManagerTest, MediatorsAreInitialisedPerNetworkInOrderOfFirstAppearance
     manager.CancelInterstitial(1010);
     for (int provider : {24, 33}) {
         const Calls& calls = MediatorOf(provider)->calls;
-        EXPECT_EQ(Calls(calls.end() - 2, calls.end()), (Calls{"CancelReward 1001", "CancelInterstitial 1010"}));
+        EXPECT_EQ(Calls(calls.end() - 2, calls.end()),
+                  (Calls{"CancelReward 1001", "CancelInterstitial 1010"}));
     }
 }
 

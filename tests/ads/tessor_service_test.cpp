@@ -26,7 +26,8 @@ using engine::LogLevel;
 // "unit@order" of each block, placements in request order.
 std::vector<std::string> Describe(const std::vector<AdBlock>& blocks) {
     std::vector<std::string> out;
-    for (const AdBlock& b : blocks) out.push_back(std::to_string(b.PlacementId) + ":" + b.AdUnitId + "@" + std::to_string(b.Order));
+    for (const AdBlock& b : blocks)
+        out.push_back(std::to_string(b.PlacementId) + ":" + b.AdUnitId + "@" + std::to_string(b.Order));
     return out;
 }
 
@@ -37,12 +38,14 @@ class TessorServiceTest : public AdsTest {
     std::optional<std::vector<AdBlock>> Rotate(std::vector<int> placements, int frames = 20) {
         auto& owner = E().CreateObject("Owner").AddComponent<OwnerComponent>();
         std::optional<std::vector<AdBlock>> got;
-        owner.StartCoroutine(service.GetAdBlocks(std::move(placements), {24},
-                                                 [&got](std::vector<AdBlock> blocks) { got = std::move(blocks); }));
+        owner.StartCoroutine(service.GetAdBlocks(
+            std::move(placements), {24}, [&got](std::vector<AdBlock> blocks) { got = std::move(blocks); }));
         for (int i = 0; i < frames && !got; ++i) Step();
         return got;
     }
-    void Fail(int placementId) { http->Fail(engine::HttpMethod::Get, RotationUrl(placementId), "Could not connect"); }
+    void Fail(int placementId) {
+        http->Fail(engine::HttpMethod::Get, RotationUrl(placementId), "Could not connect");
+    }
     void Raw(int placementId, int status, std::string body) {
         http->Answer(engine::HttpMethod::Get, RotationUrl(placementId), {status, {}, std::move(body)});
     }
@@ -72,7 +75,8 @@ TEST_F(TessorServiceTest, EachPlacementReplyContributesItsAcceptedBlocksOrIsRepo
         {"HTTP 500 with ret 0 is a corrupted reply, not a transport failure",
          [](TessorServiceTest& t) {
              t.Raw(1, 500, R"({"ret":0,"error":"Internal Server Error","data":[]})");
-             t.AnswerRotation(2, {}); t.AnswerRotation(3, {});
+             t.AnswerRotation(2, {});
+             t.AnswerRotation(3, {});
          },
          {},
          {{LogLevel::Warning, "AdManager Received corrupted data from Tessor to placement 1"}},
@@ -80,18 +84,24 @@ TEST_F(TessorServiceTest, EachPlacementReplyContributesItsAcceptedBlocksOrIsRepo
         {"a body that is not JSON is corrupted and the next placement is asked",
          [](TessorServiceTest& t) {
              t.Raw(1, 200, "<html>oops</html>");
-             t.AnswerRotation(2, {{24, "rewarded", "r-2"}}); t.AnswerRotation(3, {});
+             t.AnswerRotation(2, {{24, "rewarded", "r-2"}});
+             t.AnswerRotation(3, {});
          },
          {"2:r-2@0"},
          {{LogLevel::Warning, "AdManager Received corrupted data from Tessor to placement 1"}},
          {"ads_manager_group_failed_to_load_placement_from_tessor_1"}},
         {"a network outside the allowed ones is left out and reported per block",
          [](TessorServiceTest& t) {
-             t.AnswerRotation(1, {{24, "rewarded", "r-a"}, {1, "rewarded", "y-a"}, {24, "rewarded", "r-b"}, {2, "rewarded", "t-a"}});
-             t.AnswerRotation(2, {}); t.AnswerRotation(3, {});
+             t.AnswerRotation(1, {{24, "rewarded", "r-a"},
+                                  {1, "rewarded", "y-a"},
+                                  {24, "rewarded", "r-b"},
+                                  {2, "rewarded", "t-a"}});
+             t.AnswerRotation(2, {});
+             t.AnswerRotation(3, {});
          },
          {"1:r-a@0", "1:r-b@2"},
-         {{LogLevel::Warning, "Placement: 1, Provider_id: 1"}, {LogLevel::Warning, "Placement: 1, Provider_id: 2"}},
+         {{LogLevel::Warning, "Placement: 1, Provider_id: 1"},
+          {LogLevel::Warning, "Placement: 1, Provider_id: 2"}},
          {"ads_manager_group_get_not_allowed_mediation_type_in_placement_1",
           "ads_manager_group_get_not_allowed_mediation_type_in_placement_1"}},
     };
@@ -113,7 +123,8 @@ TEST_F(TessorServiceTest, EachPlacementReplyContributesItsAcceptedBlocksOrIsRepo
         for (const auto& [level, text] : c.logs) EXPECT_EQ(Logged(level, text), 1) << text;
         int reports = 0;
         for (const std::string& event : c.events) {
-            EXPECT_GE(Reports("\"" + event + "\""), 1) << event << ::testing::PrintToString(recorder->Summaries(true));
+            EXPECT_GE(Reports("\"" + event + "\""), 1)
+                << event << ::testing::PrintToString(recorder->Summaries(true));
         }
         for (const std::string& line : recorder->Summaries(true))
             if (line.find("AppMetrica.ReportEvent(\"ads_manager_group\"") != std::string::npos) ++reports;
@@ -181,7 +192,9 @@ TEST_F(TessorServiceTest, SinglePlacementGivesTheReplyOrTheError) {
             [&outcomes, placement](const AdsModule::TessorRotation& r) {
                 outcomes.push_back(std::to_string(placement) + " ok " + r.data.at(0).attributes.block_id);
             },
-            [&outcomes, placement](const std::string&) { outcomes.push_back(std::to_string(placement) + " error"); }));
+            [&outcomes, placement](const std::string&) {
+                outcomes.push_back(std::to_string(placement) + " error");
+            }));
     }
     Step(4);
     std::sort(outcomes.begin(), outcomes.end());
@@ -224,8 +237,8 @@ TEST_F(SignedRequestTest, GetAndPostCarryTheSignatureAndPostTheForm) {
     auto& owner = E().CreateObject("Owner").AddComponent<OwnerComponent>();
     Outcome outcome;
     owner.StartCoroutine(ServerRequest::Get("https://api.test/get", outcome.Body(), outcome.Error()));
-    owner.StartCoroutine(ServerRequest::Post("https://api.test/post", {{"b", "x y&z"}, {"a", "1"}}, outcome.Body(),
-                                             outcome.Error()));
+    owner.StartCoroutine(ServerRequest::Post("https://api.test/post", {{"b", "x y&z"}, {"a", "1"}},
+                                             outcome.Body(), outcome.Error()));
     Step(3);
     ASSERT_EQ(http->sent().size(), 2u);
     const engine::HttpRequest& get = http->sent()[0];

@@ -50,9 +50,10 @@ struct Certificate {
                  ("ads-cert-" + std::to_string(::getpid()) + "-" + std::to_string(std::random_device{}()));
         std::filesystem::create_directories(folder);
         const std::string command =
-            "openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -days 2 -subj /CN=127.0.0.1"
-            " -addext subjectAltName=IP:127.0.0.1 -keyout '" + (folder / "key.pem").string() + "' -out '" +
-            (folder / "cert.pem").string() + "' >/dev/null 2>&1";
+            "openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -days 2 -subj "
+            "/CN=127.0.0.1"
+            " -addext subjectAltName=IP:127.0.0.1 -keyout '" +
+            (folder / "key.pem").string() + "' -out '" + (folder / "cert.pem").string() + "' >/dev/null 2>&1";
         made = std::system(command.c_str()) == 0;
     }
     ~Certificate() {
@@ -100,8 +101,8 @@ class TessorLoopback : public ::testing::TestWithParam<bool> {
     std::optional<std::vector<AdBlock>> Rotate(std::vector<int> placements) {
         auto& owner = engine_->CreateObject("Owner").AddComponent<Owner>();
         std::optional<std::vector<AdBlock>> got;
-        owner.StartCoroutine(service.GetAdBlocks(std::move(placements), {24},
-                                                 [&got](std::vector<AdBlock> blocks) { got = std::move(blocks); }));
+        owner.StartCoroutine(service.GetAdBlocks(
+            std::move(placements), {24}, [&got](std::vector<AdBlock> blocks) { got = std::move(blocks); }));
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
         frames = 0;
         while (!got && std::chrono::steady_clock::now() < deadline) {
@@ -116,7 +117,9 @@ class TessorLoopback : public ::testing::TestWithParam<bool> {
         for (const AdBlock& b : blocks) out.push_back(b.AdUnitId + "@" + std::to_string(b.Order));
         return out;
     }
-    static int Warnings(const std::string& text) { return engine::Logger::Count(engine::LogLevel::Warning, text); }
+    static int Warnings(const std::string& text) {
+        return engine::Logger::Count(engine::LogLevel::Warning, text);
+    }
 
     Certificate certificate;
     std::unique_ptr<rotation_server::RotationServer> server;
@@ -183,6 +186,8 @@ TEST_P(TessorLoopback, EachFaultOfTheServer) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Transport, TessorLoopback, ::testing::Values(false, true),
-                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Https" : "Http"; });
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? "Https" : "Http";
+                         });
 
 }  // namespace
