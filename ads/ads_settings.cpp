@@ -9,6 +9,10 @@ namespace {
 const bool declared = (AdsSettings::Declare(), true);
 }  // namespace
 
+std::string AdsSettings::Host() { return engine::Settings::GetString(TessorHost); }
+
+std::string AdsSettings::Salt() { return engine::Settings::GetString(RequestSalt); }
+
 void AdsSettings::Declare() {
     (void)declared;
     using engine::Settings;

@@ -2,6 +2,8 @@
 // defaults. Secrets are never logged.
 #pragma once
 
+#include <string>
+
 namespace AdsModule {
 
 struct AdsSettings {
@@ -12,9 +14,14 @@ struct AdsSettings {
     // Secret: the salt both signatures of a signed server request mix in.
     static constexpr const char* RequestSalt = "request_salt";
 
-    // Declares both keys with engine::Settings::Declare. Done once when the
-    // program starts (this file's object is linked with the ads manager);
-    // calling it again changes nothing.
+    // The current values.
+    static std::string Host();
+    static std::string Salt();
+
+    // Declares both keys with engine::Settings::Declare. Done when the
+    // program starts, before the settings file is read (the ads code reads
+    // the values through the accessors above, which links this declaration
+    // into every program that uses them); calling it again changes nothing.
     static void Declare();
 };
 

@@ -7,7 +7,6 @@
 #include "platform/clock.h"
 #include "platform/device.h"
 #include "platform/md5.h"
-#include "platform/settings.h"
 
 namespace AdsModule {
 
@@ -15,7 +14,7 @@ namespace {
 
 engine::HttpHeaders SignedHeaders() {
     const ServerRequestSignature signature = ServerRequest::Sign(
-        engine::Settings::GetString(AdsSettings::RequestSalt), engine::Device::deviceUniqueIdentifier(),
+        AdsSettings::Salt(), engine::Device::deviceUniqueIdentifier(),
         engine::Clock::NowUtc(), [](std::string_view text) { return engine::Md5Hex(text); });
     return signature.Headers();
 }

@@ -8,7 +8,6 @@
 #include "ads/tessor_protocol.h"
 #include "platform/device.h"
 #include "platform/log.h"
-#include "platform/settings.h"
 
 namespace AdsModule {
 
@@ -36,7 +35,7 @@ TessorService::TessorService(int tessorAppId, std::string tessorToken)
 }
 
 std::string TessorService::RotationUrlFor(int placementId) const {
-    const std::string host = engine::Settings::GetString(AdsSettings::TessorHost);
+    const std::string host = AdsSettings::Host();
     if (host.empty()) return {};
     RotationQuery query;
     query.token = _tessorToken;
@@ -51,7 +50,7 @@ engine::Routine TessorService::GetAdBlocks(std::vector<int> placements,
                                            std::vector<int> allowedAdsMediatorTypes,
                                            BlocksCallback callback) {
     std::vector<AdBlock> blocks;
-    if (engine::Settings::GetString(AdsSettings::TessorHost).empty()) {
+    if (AdsSettings::Host().empty()) {
         LogAdsOff();
         placements.clear();
     }

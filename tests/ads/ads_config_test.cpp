@@ -4,7 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <map>
 #include <sstream>
+
+#include "ads/ads_settings.h"
+#include "platform/settings.h"
 
 namespace {
 
@@ -97,6 +101,19 @@ TEST(AdsConfigResource, TheGameConfigurationParsesAndItsSandboxBlocksAreUniquePe
                          "Rewarded_tools_picker", "Rewarded_metal_picker", "Rewarded_new_tool",
                          "Rewarded_new_decoration", "Rewarded_more_keys"}));
     for (const auto& p : config->placements) EXPECT_EQ(p.iosId, p.androidId + 1000) << p.name;
+}
+
+}  // namespace
+
+namespace {
+
+TEST(AdsSettingsDeclared, BothKeysAreKnownBeforeAnyFileIsReadAndTheSaltIsSecret) {
+    std::map<std::string, bool> secret;
+    for (const engine::SettingDef& def : engine::Settings::Known()) secret[def.key] = def.secret;
+    ASSERT_TRUE(secret.count(AdsModule::AdsSettings::TessorHost));
+    ASSERT_TRUE(secret.count(AdsModule::AdsSettings::RequestSalt));
+    EXPECT_FALSE(secret[AdsModule::AdsSettings::TessorHost]);
+    EXPECT_TRUE(secret[AdsModule::AdsSettings::RequestSalt]);
 }
 
 }  // namespace
