@@ -13,6 +13,7 @@
 #include "flow/final_screen_controller.h"
 #include "flow/game_controller.h"
 #include "flow/order_screen_controller.h"
+#include "melting/melting_screen_controller.h"
 #include "platform/camera.h"
 #include "platform/engine.h"
 #include "platform/mesh_renderer.h"
@@ -35,6 +36,8 @@ constexpr float kLineClearance = 0.07f;    // world units between a cut line and
 constexpr int kLineFrames = 8;             // frames a cut line takes to draw
 constexpr int kSettleFrames = 8;           // frames to let a cut land before the next look
 constexpr float kSwipePixels = 220;        // the insert swipe, downward
+constexpr float kMeltHoldBelow = 0.74f;    // temperature under which the bot holds the finger down
+constexpr float kMeltReleaseAbove = 0.77f; // and over which it lets go (the green zone is 0.68..0.83)
 constexpr int kPasses = 3;                 // rounds of cut lines, each closer and with more directions
 
 struct Action {
@@ -405,6 +408,36 @@ struct AutoplayBot::State {
         else actions.push_back({Action::Kind::Move, at});
     }
 
+    // Melting: hold while the temperature is below the green zone's middle
+    // and let go above it, so it stays green; then hold to pour until the
+    // mold is full.
+    void Melt(engine::Engine& e) {
+        using Sub = MeltingScreenController::Steps;
+        const MeltingScreenController* m = MeltingScreenController::Instance.get();
+        if (!m || !m->gameObject().activeInHierarchy()) return;
+        order.metal = MetalName(m->metal());
+        const Vector2 at{static_cast<float>(e.screen().width) * 0.5f, static_cast<float>(e.screen().height) * 0.55f};
+        bool want = held;
+        switch (m->currentStep()) {
+            case Sub::SelectMetall:
+            case Sub::Melting:
+                if (m->meltingFinished()) want = false;
+                else if (m->temperature() < kMeltHoldBelow) want = true;
+                else if (m->temperature() > kMeltReleaseAbove) want = false;
+                break;
+            case Sub::Filling: want = !m->fillingFinished(); break;
+            case Sub::ShowRing: want = false; break;
+        }
+        if (want && !held) actions.push_back({Action::Kind::Press, at});
+        else if (!want && held) actions.push_back({Action::Kind::Release, pointer});
+    }
+
+    static const char* MetalName(MaterialsManager::MetallMaterial metal) {
+        static constexpr const char* kNames[] = {"gold_standard", "gold_white", "gold_rose", "gold_meteorite"};
+        const int i = static_cast<int>(metal);
+        return i >= 0 && i < 4 ? kNames[i] : "";
+    }
+
     void Insert(engine::Engine& e, GameController& gc, double since) {
         if (Usable(gc.doneButton.get())) {
             if (!pressedDone) {
@@ -467,7 +500,7 @@ std::string AutoplayBot::FormatReport(const OrderReport& r, int number) {
     char line[160];
     std::snprintf(line, sizeof line, "order %d: level %d, contour %d, coins %d, %.1f s", number, r.level, r.contour, r.coins,
                   r.seconds);
-    return line;
+    return r.metal.empty() ? std::string(line) : std::string(line) + ", " + r.metal;
 }
 
 bool AutoplayBot::Tick(engine::Engine& e) {
@@ -505,7 +538,7 @@ bool AutoplayBot::Tick(engine::Engine& e) {
         case Steps::Insert: s.Insert(e, *gc, since); break;
         case Steps::Final: s.Final(e, since); break;
         case Steps::Sell: s.Sell(e, *gc, since); break;
-        case Steps::Melting: break;  // the melting screen comes later; nothing to do here yet
+        case Steps::Melting: s.Melt(e); break;
     }
     if (s.gaveUp) {
         s.LetGo(e);

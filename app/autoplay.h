@@ -4,9 +4,9 @@
 // shape until the polish button shows, presses it, rubs the stone until the
 // next button shows, swipes the stone down into the ring, presses done and
 // continue. After each paid order it prints one line:
-//   order 3: level 3, contour 2, coins 47, 31.2 s
-// (the level played, the contour cut, the coins paid and the simulated
-// seconds the order took).
+//   order 3: level 3, contour 2, coins 47, 31.2 s, gold_standard
+// (the level played, the contour cut, the coins paid, the simulated
+// seconds the order took and the metal the ring was cast in).
 //
 // The bot looks at the game once before every frame and queues pointer
 // changes; it copes with them taking effect in that frame (headless runner)
@@ -38,6 +38,7 @@ public:
         int contour = -1;
         int coins = 0;
         double seconds = 0;
+        std::string metal;  // the ring's metal, when the order went through melting
     };
 
     // Plays `orders` orders; each finished one is handed to `report` (by

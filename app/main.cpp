@@ -16,6 +16,8 @@
 #include "app/options.h"
 #include "app/pointer_script.h"
 #include "content/screens.h"
+#include "flow/custom_tags.h"
+#include "platform/ads_sandbox/sandbox_ad_network.h"
 #include "platform/camera.h"
 #include "platform/desktop/desktop_analytics.h"
 #include "platform/engine.h"
@@ -39,8 +41,8 @@ bool ReadFile(const std::string& path, std::string& out) {
 
 // The desktop's services, built in the order their messages are logged: the
 // settings file, the SQLite store in the data folder, the seeded generator,
-// the source tree's content folder, the device facts, the analytics sinks and
-// the HTTP client.
+// the source tree's content folder, the device facts, the analytics sinks,
+// the HTTP client and the sandbox ad network.
 engine::Platform DesktopPlatform(const app::Options& options, const std::filesystem::path& dataDir) {
     engine::Platform platform;
     engine::Result<engine::SettingValues> settings = engine::Settings::ReadFile(
@@ -61,6 +63,8 @@ engine::Platform DesktopPlatform(const app::Options& options, const std::filesys
     platform.device = app::DesktopDeviceFacts(dataDir);
     engine::desktop::AddDesktopAnalytics(platform, dataDir);
     platform.http = engine::net::MakeCurlHttpClient(engine::net::CurlHttpOptionsFrom(platform.settings));
+    platform.adNetwork = std::make_unique<engine::ads_sandbox::SandboxAdNetwork>(
+        engine::ads_sandbox::SandboxAdOptionsFrom(platform.settings));
     return platform;
 }
 
@@ -90,6 +94,7 @@ int main(int argc, char** argv) {
 
     Statistics::AnalyticsSettings::Declare();
     engine::net::DeclareHttpSettings();
+    engine::ads_sandbox::DeclareSandboxAdSettings();
     engine::Platform::Install(DesktopPlatform(options, dataDir));
 
     app::PointerScript script;
@@ -112,6 +117,9 @@ int main(int argc, char** argv) {
     engine.screen().width = options.width;
     engine.screen().height = options.height;
     content::RegisterScreens(engine);
+    // The sandbox's test ads are drawn over this engine's screens.
+    if (auto* sandbox = dynamic_cast<engine::ads_sandbox::SandboxAdNetwork*>(&engine::AdNetwork()))
+        sandbox->AttachTo(engine, {.blockerTag = CustomTags::StopsWorldInteractions});
     std::string first = options.screen.empty() ? content::FirstScreen() : options.screen;
     if (!engine.HasScreen(first)) {
         std::fprintf(stderr, "jewelry: no screen named \"%s\"\n", first.c_str());

@@ -5,6 +5,7 @@
 #include "content/release_game/scene_types.h"
 #include "cutting/scene_types.h"
 #include "flow/scene_types.h"
+#include "melting/scene_types.h"
 #include "platform/scene_types.h"
 #include "polishing/scene_types.h"
 #include "ui/scene_types.h"
@@ -22,6 +23,7 @@ void RegisterSceneTypes(engine::SceneRegistry& registry) {
     RegisterFlowSceneTypes(registry);
     RegisterCuttingSceneTypes(registry);
     RegisterPolishingSceneTypes(registry);
+    RegisterMeltingSceneTypes(registry);
     release_game::RegisterReleaseGameSceneTypes(registry);
 }
 

@@ -241,10 +241,10 @@ public:
 
     // ---- operations other controllers call (main thread, through Instance) ----
     void InitSharpStep();          // order screen, first press
-    void InvokeInsertStep() override;  // polishing finished (single order), melting finished
+    void InvokeInsertStep() override;  // melting finished
     // Polishing finished on a complex order; run as a routine by the caller.
     engine::Routine InitComplexInsertStep() override;
-    void InvokeMeltingStep();
+    void InvokeMeltingStep() override;  // polishing finished (single order)
     void InvokeSellStep();
     void InitFinalStep();          // done button, complex order done
     // The cut-line input and the grinder contacts reach these through
@@ -255,14 +255,14 @@ public:
     engine::GameObject* GetStone() const override { return stone.get(); }
     engine::GameObject* GetStoneReference() const override { return stoneReference.get(); }
     void OnContourChanged(int stoneId) override;  // contour picker
-    void OnPolishToolChanged(int idx);   // tools picker
+    void OnPolishToolChanged(int idx) override;  // tools picker
     void ShowGreatText(bool ignoreProbability) override;
     void SetPurityQuality(float value) override;  // polishing finished, progress 0..1
     void OnStoneAndRingConnected();      // stone container animation event
     // The falling cut-off piece (mesh slicer), made on Instance.
     static void CreateStoneCutPart(std::shared_ptr<engine::Mesh> mesh, std::vector<engine::MaterialPtr> materials,
                                    engine::Vector3 position, engine::Vector3 normal);
-    engine::Renderer* GetRingRenderer() const;
+    engine::Renderer* GetRingRenderer() const override;
     // The material list of stoneReference's renderer (its own copies).
     std::vector<engine::MaterialPtr> GetStoneMaterials() const override;
     int GetGemIndexToCheck() const override { return GemIndexToCheck; }

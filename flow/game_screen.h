@@ -1,9 +1,10 @@
 // IGameScreen: what the steps below the game screen ask of the screen's
 // controller, which lives in a later layer: the contour picker of the cut
-// step reports a contour change, the polishing machine reads the stone and
-// hands the polished stone on. GameController implements it and registers
+// step reports a contour change, the tools picker a tool change, the
+// polishing machine reads the stone and hands the polished stone on. GameController implements it and registers
 // itself when it is created; the first screen registered stays in use until
-// the object given as its lifetime dies.
+// the object given as its lifetime dies. The melting screen reads the ring and
+// hands the cast ring on to the insert step.
 #pragma once
 
 #include <memory>
@@ -12,12 +13,20 @@
 #include "platform/engine.h"
 #include "platform/material.h"
 
+namespace engine {
+class Renderer;
+}
+
 class IGameScreen {
 public:
     virtual ~IGameScreen() = default;
 
     // ---- the contour picker ----
     virtual void OnContourChanged(int stoneId) = 0;
+
+    // ---- the tools picker ----
+    // The player took another polishing tool (the tool-choice hint goes).
+    virtual void OnPolishToolChanged(int toolId) = 0;
 
     // ---- the polishing machine ----
     // Stone id the polish progress is measured against; -1: none yet.
@@ -30,6 +39,12 @@ public:
     // routine by the caller) of a complex order.
     virtual void InvokeInsertStep() = 0;
     virtual engine::Routine InitComplexInsertStep() = 0;
+    // Polishing finished on a single order: the melting step comes next.
+    virtual void InvokeMeltingStep() = 0;
+
+    // ---- the melting screen and the metal picker ----
+    // The renderer of the order's ring; null before there is one.
+    virtual engine::Renderer* GetRingRenderer() const = 0;
 
     // The screen in use, or null.
     static IGameScreen* Instance();

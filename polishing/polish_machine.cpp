@@ -247,7 +247,7 @@ void PolishMachine::Finish() {
     controller->ShowGreatText(true);
     controller->SetPurityQuality(_progressValue);
     if (IsComplexOrder()) StartCoroutine(controller->InitComplexInsertStep());
-    else controller->InvokeInsertStep();
+    else controller->InvokeMeltingStep();
 }
 
 // ---- analytics ----

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Pictures of each step of one order, made by the autoplay bot under Xvfb:
-# docs/step-order.png, step-cut.png, step-polish.png, step-insert.png and
-# step-final.png.
+# docs/step-order.png, step-cut.png, step-polish.png, step-melting.png,
+# step-pouring.png, step-ring.png, step-insert.png and step-final.png.
 #
 # A first run plays one order and logs the frame at which each step begins;
 # every picture is then a fresh run of the same order (same seed, fixed frame
@@ -33,9 +33,10 @@ run() {
 }
 
 # Frames after a step's start at which its picture is taken: the client has
-# walked in; a few lines are cut; the stone is half polished; the stone sits
-# in the ring; the client has reacted.
-declare -A after=([order]=110 [cut]=150 [polish]=230 [insert]=95 [final]=70)
+# walked in; a few lines are cut; the tools picker waits under the stone
+# (before the bot's first rub hides it); the stone sits in the ring; the
+# client has reacted.
+declare -A after=([order]=110 [cut]=150 [polish]=24 [insert]=95 [final]=70)
 
 rm -rf "$work/probe"
 run --headless --autoplay 1 --seed "$seed" --data-dir "$work/probe" > "$work/probe.log" 2>&1
@@ -50,4 +51,20 @@ for step in order cut polish insert final; do
     run --headless --autoplay 1 --seed "$seed" --data-dir "$work/run" --frames "$frames" \
         --screenshot "$out/step-$step.png" > /dev/null 2>&1
     echo "docs/step-$step.png (frame $frames)"
+done
+
+# The melting step in three pictures, counted from its start: the slider in
+# the green zone, the metal pouring, the finished ring above the mold.
+melting="$(grep -o "autoplay: order 1 step melting at frame [0-9]*" "$work/probe.log" | tail -n 1 | grep -o '[0-9]*$' || true)"
+if [[ -z "$melting" ]]; then
+    echo "step-screenshots: the order never reached the melting step" >&2
+    exit 1
+fi
+for shot in melting:184 pouring:514 ring:664; do
+    name="${shot%%:*}"
+    frames=$((melting + ${shot##*:}))
+    rm -rf "$work/run"
+    run --headless --autoplay 1 --seed "$seed" --data-dir "$work/run" --frames "$frames" \
+        --screenshot "$out/step-$name.png" > /dev/null 2>&1
+    echo "docs/step-$name.png (frame $frames)"
 done

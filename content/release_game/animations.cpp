@@ -57,16 +57,29 @@ AnimationCurve Ease(float t0, float a, float t1, float b, int steps = 6) {
 }  // namespace
 
 ControllerPtr CameraRigController() {
-    auto c = Controller("CameraRig", {"Hold", "Shake"});
+    auto c = Controller("CameraRig", {"Hold", "Shake", "ZoomIn", "ZoomOut"});
     auto shake = Clip("Shake", 0.36f, false);
     shake->Add("", AnimatedProperty::LocalPositionX, Keys({{0, 0}, {0.06f, 0.07f}, {0.12f, -0.06f}, {0.2f, 0.04f}, {0.28f, -0.02f}, {0.36f, 0}}));
     shake->Add("", AnimatedProperty::LocalPositionY, Keys({{0, 0}, {0.08f, -0.04f}, {0.16f, 0.03f}, {0.26f, -0.015f}, {0.36f, 0}}));
+    // The melting step: "ZoomIn" leans up to the furnace, "ZoomOut" comes
+    // back down to the mold.
+    auto zoomIn = Clip("ZoomIn", 0.8f, false);
+    zoomIn->Add("", AnimatedProperty::LocalPositionY, Ease(0, 0, 0.8f, 0.45f));
+    auto zoomOut = Clip("ZoomOut", 0.8f, false);
+    zoomOut->Add("", AnimatedProperty::LocalPositionY, Ease(0, 0.45f, 0.8f, 0));
     c->AddState("Hold");
     c->AddState("Shake", shake);
+    c->AddState("ZoomIn", zoomIn);
+    c->AddState("ZoomedIn");
+    c->AddState("ZoomOut", zoomOut);
     c->defaultState = "Hold";
     c->AddTriggerTransition("Shake", "Shake");
     c->AddTriggerTransition("Hold", "Hold");
+    c->AddTriggerTransition("ZoomIn", "ZoomIn");
+    c->AddTriggerTransition("ZoomOut", "ZoomOut");
     ExitTo(*c, "Shake", "Hold");
+    ExitTo(*c, "ZoomIn", "ZoomedIn");
+    ExitTo(*c, "ZoomOut", "Hold");
     return c;
 }
 

@@ -8,6 +8,7 @@
 #include "content/release_game/contour_shapes.h"
 #include "content/release_game/dirt_textures.h"
 #include "content/release_game/icons.h"
+#include "content/release_game/melting_workshop.h"
 #include "content/release_game/rings.h"
 #include "content/release_game/scene_types.h"
 #include "content/release_game/stone_meshes.h"
@@ -76,6 +77,9 @@ void AddPictures(engine::SceneRegistry& r) {
         a.Error("kind", "expected outline, small, shop or order");
         return nullptr;
     });
+    r.AddGenerator<Sprite>("metal_icon", [](GeneratorArgs& a) {
+        return MakeMetalIcon(a.Need<engine::Color>("color"), a.Get<bool>("etched", false));
+    });
     r.AddGenerator<Texture2D>("dirt_mask", [](GeneratorArgs& a) { return MakeDirtMask(a.Get<std::uint32_t>("seed", 11)); });
     r.AddGenerator<Texture2D>("frost_texture",
                               [](GeneratorArgs& a) { return MakeFrostTexture(a.Get<std::uint32_t>("seed", 5)); });
@@ -98,6 +102,7 @@ void AddMeshes(engine::SceneRegistry& r) {
     r.AddGenerator<Mesh>("box_mesh", [](GeneratorArgs& a) {
         return MakeBoxMesh(a.Need<Vector3>("size"), a.Get<Vector2>("uvScale", {1, 1}));
     });
+    r.AddGenerator<Mesh>("gold_bars_mesh", [](GeneratorArgs& a) { return MakeGoldBarsMesh(a.Get<int>("count", 3)); });
     r.AddGenerator<Mesh>("cylinder_mesh", [](GeneratorArgs& a) {
         return MakeCylinderMesh(a.Need<float>("radius"), a.Need<float>("height"), a.Get<int>("segments", 24));
     });
@@ -129,6 +134,8 @@ void AddControllers(engine::SceneRegistry& r) {
     r.AddGenerator<AnimatorController>("breathe_controller", [](GeneratorArgs& a) {
         return BreatheController(a.Need<float>("amount"), a.Need<float>("seconds"));
     });
+    r.AddGenerator<AnimatorController>("melting_screen_controller",
+                                       [](GeneratorArgs&) { return MeltingScreenAnimator(); });
     r.AddGenerator<AnimatorController>("sparks_controller", [](GeneratorArgs&) { return SparksController(); });
 }
 

@@ -18,6 +18,7 @@
 #include "platform/memory_prefs.h"
 #include "platform/prefs.h"
 #include "player/user_data.h"
+#include "tests/support/scripted_ads.h"
 
 namespace {
 
@@ -25,33 +26,7 @@ using AdsModule::AdStatus;
 
 constexpr int kContours = 10;  // ids 0..9; 9 is the elite contour
 
-// An ads manager that keeps every rewarded request until the test answers it.
-class ScriptedAds : public AdsModule::IAdsManager {
-public:
-    struct Request {
-        std::string placement;
-        AdsModule::AdCallback callback;
-    };
-    void ShowInterstitial(const std::string&, AdsModule::AdCallback) override {}
-    void CancelInterstitial(const std::string&) override {}
-    void ShowReward(const std::string& placementName, AdsModule::AdCallback callback) override {
-        requests.push_back({placementName, std::move(callback)});
-    }
-    void CancelReward(const std::string& placementName) override { cancelled.push_back(placementName); }
-
-    // Answers the oldest open request.
-    void Answer(AdStatus status) {
-        ASSERT_FALSE(requests.empty());
-        Request request = std::move(requests.front());
-        requests.erase(requests.begin());
-        if (request.callback) request.callback(status);
-        ++answered;
-    }
-
-    std::vector<Request> requests;
-    std::vector<std::string> cancelled;
-    int answered = 0;
-};
+using test_support::ScriptedAds;
 
 class ContourPicker : public ::testing::Test {
 protected:

@@ -1,12 +1,15 @@
 // One whole single order played through the pointer, as a player would: the
 // press that takes the order, a cut line drawn across the stone, the polish
 // button, rubbing the stone until it is clean, the polishing machine's next
-// button, the swipe that sets the stone into the ring, the done button and
+// button, melting in the green zone and pouring into the mold, the swipe
+// that sets the stone into the ring, the done button and
 // the final screen's continue button, which pays the order and loads the
 // next one.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "analytics/statistic_jewelry.h"
 #include "cutting/screen_line_renderer.h"
@@ -15,6 +18,9 @@
 #include "flow/game_controller.h"
 #include "flow/money_progress.h"
 #include "flow/order_screen_controller.h"
+#include "melting/materials_manager.h"
+#include "melting/melting_filling_behaviour.h"
+#include "melting/melting_screen_controller.h"
 #include "platform/animator.h"
 #include "platform/camera.h"
 #include "platform/prefs.h"
@@ -111,6 +117,49 @@ void AddWholeOrder(engine::Engine& e, GameController& gc) {
     machine.sellButton = &next.AddComponent<ui::Button>();
     next.SetActive(false);
     machine.progressSlider = &e.CreateObject("PolishProgress", &gc.polishObjects[0]->transform()).AddComponent<ui::Slider>();
+
+    // The melting screen, in the melting group: a melting clip of 2 s that
+    // pays a tenth of the step ten times and ends with OnBarsMelted, and a
+    // pouring state of 1 s bound to "PlaySpeed" that ends with
+    // OnFillingFinished.
+    auto& tables = e.CreateObject("MetalTables").AddComponent<MaterialsManager>();
+    for (const char* name : {"Gold_Standard", "Gold_White", "Gold_Rose", "Gold_Meteorite"}) {
+        tables.metallMaterials.push_back(engine::MakeMaterial(name, engine::ShaderKind::Metal));
+        tables.lavaMaterials.push_back(engine::MakeMaterial(name, engine::ShaderKind::Unlit));
+        tables.lavaFallMaterials.push_back(engine::MakeMaterial(name, engine::ShaderKind::Particle));
+    }
+    auto meltClip = std::make_shared<engine::AnimationClip>();
+    meltClip->name = "Melting";
+    meltClip->length = 2.0f;
+    for (int i = 0; i < 10; ++i) {
+        engine::AnimationEvent pay;
+        pay.time = 0.5f + 0.15f * static_cast<float>(i);  // the first once the slider can be green
+        pay.functionName = "UpdateMeltingProgress";
+        pay.floatParameter = 0.1f;
+        meltClip->events.push_back(pay);
+    }
+    meltClip->AddEvent(2.0f, "OnBarsMelted");
+    auto pourClip = std::make_shared<engine::AnimationClip>();
+    pourClip->name = "Filling";
+    pourClip->length = 1.0f;
+    pourClip->AddEvent(1.0f, "OnFillingFinished");
+    auto meltController = std::make_shared<engine::AnimatorController>();
+    meltController->AddParameter("PlaySpeed", engine::AnimatorParameterType::Float);
+    for (const char* t : {"Melting", "Filling", "ShowRing"}) meltController->AddParameter(t, engine::AnimatorParameterType::Trigger);
+    meltController->AddState("Idle");
+    meltController->AddState("Melting", meltClip).speedParameter = "PlaySpeed";
+    auto& pour = meltController->AddState("Filling", pourClip);
+    pour.speedParameter = "PlaySpeed";
+    pour.behaviours.push_back(std::make_shared<MeltingFillingBehaviour>());
+    meltController->AddState("ShowRing");
+    for (const char* t : {"Melting", "Filling", "ShowRing"}) meltController->AddTriggerTransition(t, t);
+    GameObject& meltingScene = e.CreateObject("MeltingScreen", &gc.meltingObjects[0]->transform());
+    auto& meltAnimator = meltingScene.AddComponent<engine::Animator>();
+    meltAnimator.controller = meltController;
+    auto& melting = meltingScene.AddComponent<MeltingScreenController>();
+    melting.screenAnimator = &meltAnimator;
+    melting.debugEnabled = false;
+    melting.ringContainer = &e.CreateObject("Mold", &meltingScene.transform()).transform();
 
     // The stone container: "Connect" moves the stone into the ring and
     // raises the connected event half a second in.
@@ -210,8 +259,37 @@ TEST_F(SingleOrderTest, OneOrderFromTheClientsArrivalToThePayout) {
     harness->Release();
     ASSERT_TRUE(ActiveSelf("PolishNextButton"));
     TapButton("PolishNextButton");
-    ASSERT_TRUE(harness->StepUntil([&] { return gc().currentStep() == Steps::Insert; }, 2.0f));
+    ASSERT_TRUE(harness->StepUntil([&] { return gc().currentStep() == Steps::Melting; }, 2.0f));
     EXPECT_EQ(MoneyProgress::moneyEarned, 30);
+
+    // Melt: hold while the temperature is below the green zone's middle, let
+    // go above it, until the bars have melted; every payment lands green.
+    MeltingScreenController& melting = *MeltingScreenController::Instance;
+    harness->Step();
+    ASSERT_TRUE(harness->StepUntil(
+        [&] {
+            const bool hot = melting.temperature() > 0.77f;
+            if (melting.temperature() < 0.74f) harness->Press({360, 900});
+            else if (hot) harness->Release();
+            return melting.meltingFinished();
+        },
+        20.0f));
+    harness->Release();
+    EXPECT_EQ(MoneyProgress::moneyEarned, 50) << "the melting step pays in full";
+
+    // Pour in two holds (letting go pauses the stream) until the mold is
+    // full; the ring then goes to the insert step.
+    ASSERT_TRUE(harness->StepUntil([&] { return melting.currentStep() == MeltingScreenController::Steps::Filling; }, 3.0f));
+    harness->Press({360, 900});
+    harness->StepSeconds(0.3f);
+    harness->Release();
+    EXPECT_FALSE(melting.fillingFinished());
+    harness->Press({360, 900});
+    ASSERT_TRUE(harness->StepUntil([&] { return melting.fillingFinished(); }, 5.0f));
+    harness->Release();
+    EXPECT_EQ(engine::Prefs().GetInt(MeltingScreenController::MoldingTutorialKey), 1);
+    ASSERT_TRUE(harness->StepUntil([&] { return gc().currentStep() == Steps::Insert; }, 3.0f));
+    EXPECT_EQ(MoneyProgress::moneyEarned, 70);
 
     // Swipe the stone down into the ring; the animation sets it.
     harness->Drag({360, 700}, {360, 560}, 5);
@@ -219,9 +297,9 @@ TEST_F(SingleOrderTest, OneOrderFromTheClientsArrivalToThePayout) {
     ASSERT_TRUE(harness->StepUntil([&] { return ActiveSelf("DoneButton"); }, 2.0f));
     TapButton("DoneButton");
     ASSERT_EQ(gc().currentStep(), Steps::Final);
-    EXPECT_EQ(MoneyProgress::moneyEarned, 50);
+    EXPECT_EQ(MoneyProgress::moneyEarned, 90);
     harness->Step();
-    EXPECT_EQ(TextOf("FinalMoney"), "+50");
+    EXPECT_EQ(TextOf("FinalMoney"), "+90");
     EXPECT_EQ(UserData::Instance().GetLevel(), 2);
     EXPECT_EQ(engine::Prefs().GetInt(UserData::GemIndex), 1);
 
@@ -232,7 +310,7 @@ TEST_F(SingleOrderTest, OneOrderFromTheClientsArrivalToThePayout) {
     EXPECT_FALSE(order);
     ASSERT_TRUE(GameController::Instance);
     EXPECT_EQ(gc().currentStep(), Steps::CharacterOrder);
-    EXPECT_EQ(UserData::Instance().GetMoney(), 150);
+    EXPECT_EQ(UserData::Instance().GetMoney(), 190);
     EXPECT_EQ(MoneyProgress::moneyEarned, 0);
     EXPECT_EQ(GameController::CurGemIndex, 1);
     EXPECT_EQ(TextOf("Header"), "Order 2");
@@ -246,6 +324,21 @@ TEST_F(SingleOrderTest, OneOrderFromTheClientsArrivalToThePayout) {
           Flat(SJ::GroupInsertRing, SJ::InsertRingFinished)})
         EXPECT_EQ(ReportCount(report), 1) << report;
     EXPECT_EQ(ReportCount("{\"main\":{\"order_finish\":1}}"), 1);
+
+    // The melting screen's reports, in the order they were made: the first
+    // press of pouring, its release, the full mold, the ring.
+    std::vector<std::size_t> at;
+    const std::vector<std::string> lines = recorder->Summaries();
+    for (const char* event : {"\"polish_finish\"", "\"8_pour_start\"", "\"6_melt_start\"", "\"9_pour_finish\"",
+                              "\"7_melt_finish\"", "ap_insertRing_Started"}) {
+        std::size_t i = 0;
+        while (i < lines.size() && lines[i].find(event) == std::string::npos) ++i;
+        ASSERT_LT(i, lines.size()) << event << " was not reported";
+        at.push_back(i);
+    }
+    EXPECT_TRUE(std::is_sorted(at.begin(), at.end()));
+    EXPECT_EQ(ReportCount(Flat(SJ::GroupMelting, SJ::MeltingStarted)), 1);
+    EXPECT_EQ(ReportCount(Flat(SJ::GroupMelting, SJ::MeltingFinished)), 1);
 }
 
 }  // namespace

@@ -12,8 +12,12 @@
 #include "flow/money_progress.h"
 #include "flow/order_screen_controller.h"
 #include "flow/progressbar_controller.h"
+#include "melting/materials_manager.h"
+#include "melting/melting_screen_controller.h"
+#include "melting/metall_picker_widget.h"
 #include "platform/log.h"
 #include "polishing/polish_machine.h"
+#include "polishing/tools_picker_widget.h"
 #include "tests/content/release_game/release_game_fixture.h"
 #include "tests/support/field_access.h"
 #include "ui/localization_manager.h"
@@ -24,13 +28,11 @@ namespace {
 using Names = std::vector<std::string>;
 
 // The game controller's references of screens that are not on the game screen
-// yet: melting (meltingObjects), complex orders (decorationStepObjects,
-// ComplexOrderContainer, ComplexClientOrderPreview), the polishing-machine
-// shop (PolishShopBtn, PolishShopScreen) and the tools picker
-// (chooseToolTutor). Every other declared reference, asset and list is filled.
-const Names kControllerLeftEmpty{"meltingObjects",    "decorationStepObjects", "PolishShopBtn",
-                                 "PolishShopScreen",  "chooseToolTutor",       "ComplexOrderContainer",
-                                 "ComplexClientOrderPreview"};
+// yet: complex orders (decorationStepObjects, ComplexOrderContainer,
+// ComplexClientOrderPreview) and the polishing-machine shop (PolishShopBtn,
+// PolishShopScreen). Every other declared reference, asset and list is filled.
+const Names kControllerLeftEmpty{"decorationStepObjects", "PolishShopBtn", "PolishShopScreen",
+                                 "ComplexOrderContainer", "ComplexClientOrderPreview"};
 
 // The shipped file builds without one error: every object, component, field
 // and asset it names is known, and no registration is made twice.
@@ -84,7 +86,11 @@ TEST_F(ReleaseGameTest, EveryOtherControllerOfTheScreenIsWired) {
          {"finalDecorationView", "decorationContainer"}},
         {"cut-line input", E().FindObjectOfType<cutting::ScreenLineRenderer>(true), {}},
         {"contour picker", E().FindObjectOfType<ContourPickerWidget>(true), {}},
+        {"tools picker", E().FindObjectOfType<ToolsPickerWidget>(true), {}},
         {"stone catalogue", E().FindObjectOfType<cutting::StonesConfigs>(true), {}},
+        {"melting screen", E().FindObjectOfType<MeltingScreenController>(true), {}},
+        {"metal picker", E().FindObjectOfType<MetallPickerWidget>(true), {}},
+        {"metal tables", E().FindObjectOfType<MaterialsManager>(true), {}},
     };
     for (const auto& c : controllers) {
         SCOPED_TRACE(c.controller);
@@ -117,6 +123,36 @@ TEST_F(ReleaseGameTest, EveryOtherControllerOfTheScreenIsWired) {
     ASSERT_EQ(picker->items.size(), 4u);
     for (const auto& item : picker->items)
         EXPECT_NE(item.itemButton->GetComponent<AdsModule::AdPlacementHolder>(), nullptr);
+
+    // The tools picker lends tools from its last three items.
+    const auto* toolsPicker = E().FindObjectOfType<ToolsPickerWidget>(true);
+    ASSERT_EQ(toolsPicker->items.size(), 4u);
+    EXPECT_EQ(toolsPicker->toolsConfig.get(), machine->PolishMachinesConfig.get());
+    for (std::size_t i = 1; i < toolsPicker->items.size(); ++i)
+        EXPECT_NE(toolsPicker->items[i].itemButton->GetComponent<AdsModule::AdPlacementHolder>(), nullptr) << i;
+
+    // Four metals in every table; the two special golds behind the rewarded
+    // video of the metal picker, the screen animator's clips calling back.
+    const auto* metals = E().FindObjectOfType<MaterialsManager>(true);
+    EXPECT_EQ(metals->metallMaterials.size(), 4u);
+    EXPECT_EQ(metals->lavaMaterials.size(), 4u);
+    EXPECT_EQ(metals->lavaFallMaterials.size(), 4u);
+    const auto* metalPicker = E().FindObjectOfType<MetallPickerWidget>(true);
+    ASSERT_EQ(metalPicker->items.size(), 4u);
+    EXPECT_GE(metalPicker->sprites.size(), 4u);
+    for (int i : {2, 3}) {
+        const auto* holder = metalPicker->items[i].itemButton->GetComponent<AdsModule::AdPlacementHolder>();
+        ASSERT_NE(holder, nullptr);
+        EXPECT_EQ(holder->placementName, "Rewarded_metal_picker");
+    }
+    const auto* melting = E().FindObjectOfType<MeltingScreenController>(true);
+    const auto& screen = *melting->screenAnimator->controller;
+    for (const char* state : {"Melting", "Filling", "ShowRing"}) ASSERT_NE(screen.FindState(state), nullptr) << state;
+    EXPECT_EQ(screen.FindState("Filling")->speedParameter, "PlaySpeed");
+    EXPECT_EQ(screen.FindState("Filling")->clip->events.back().functionName, "OnFillingFinished");
+    EXPECT_EQ(screen.FindState("Melting")->clip->events.back().functionName, "OnBarsMelted");
+    for (const char* trigger : {"ZoomIn", "ZoomOut"})
+        EXPECT_NE(melting->cameraAnimator->controller->FindParameter(trigger), nullptr) << trigger;
 }
 
 // The table comes from the system language; a language without a table of
