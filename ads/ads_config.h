@@ -54,6 +54,9 @@ struct AdsConfig {
     // Parses the resource's JSON text; missing keys keep the defaults. A text
     // that is not a JSON object, or a key of the wrong JSON type, is an error.
     static engine::Result<AdsConfig> Parse(std::string_view json);
+
+  private:
+    bool UsesIosIds() const { return isDebug && !useAndroidIds; }
 };
 
 }  // namespace AdsModule

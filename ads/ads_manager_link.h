@@ -26,7 +26,7 @@ using AdCallback = std::function<void(AdStatus)>;
 // The requests the screens make to the ads manager by placement name. A
 // callback may be empty.
 class IAdsManager {
-public:
+  public:
     virtual ~IAdsManager() = default;
     virtual void ShowInterstitial(const std::string& placementName, AdCallback callback) = 0;
     virtual void CancelInterstitial(const std::string& placementName) = 0;
@@ -35,7 +35,7 @@ public:
 };
 
 class AdsManagerLink {
-public:
+  public:
     // The registered manager, or nullptr when there is none (or it died).
     static IAdsManager* Instance();
     // Registers `manager` for as long as `owner` (normally the manager's own
@@ -50,7 +50,7 @@ inline constexpr const char* NoAdsManagerMessage = "No instance for AdsManager";
 
 // The placement name that the ad buttons and screens on this object use.
 class AdPlacementHolder : public engine::ComponentOf<AdPlacementHolder> {
-public:
+  public:
     std::string placementName;
 
     template <class V>
@@ -63,7 +63,7 @@ public:
 // request, true only when the reward was granted. A button component
 // derives from this as well, so screens find it with GetComponent.
 class RewardedVideoEvents {
-public:
+  public:
     virtual ~RewardedVideoEvents() = default;
     engine::Event<bool> rewardReceived;
 };

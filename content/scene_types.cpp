@@ -1,5 +1,6 @@
 #include "content/scene_types.h"
 
+#include "ads/scene_types.h"
 #include "analytics/scene_types.h"
 #include "content/release_game/scene_types.h"
 #include "cutting/scene_types.h"
@@ -18,6 +19,7 @@ void RegisterSceneTypes(engine::SceneRegistry& registry) {
     ui::RegisterSceneTypes(registry);
     BaseModule::RegisterSceneTypes(registry);
     Statistics::RegisterSceneTypes(registry);
+    AdsModule::RegisterSceneTypes(registry);
     RegisterFlowSceneTypes(registry);
     RegisterCuttingSceneTypes(registry);
     RegisterPolishingSceneTypes(registry);

@@ -1,6 +1,6 @@
 #include "flow/scene_types.h"
 
-#include "ads/ads_manager_link.h"
+#include "ads/scene_types.h"
 #include "flow/animation_events.h"
 #include "flow/final_screen_controller.h"
 #include "flow/game_controller.h"
@@ -15,13 +15,14 @@
 
 void RegisterFlowSceneTypes(engine::SceneRegistry& r) {
     if (!r.FirstTime("flow")) return;
+    // The screens' ad placement holders and buttons.
+    AdsModule::RegisterSceneTypes(r);
     r.AddComponentType<GameController>("GameController");
     r.AddComponentType<OrderScreenController>("OrderScreenController");
     r.AddComponentType<FinalScreenController>("FinalScreenController");
     r.AddComponentType<ProgressbarController>("ProgressbarController");
     r.AddComponentType<MoneyProgress>("MoneyProgress");
     r.AddComponentType<UserMoneyController>("UserMoneyController");
-    r.AddComponentType<AdsModule::AdPlacementHolder>("AdPlacementHolder");
     r.AddComponentType<IdleChecker>("IdleChecker");
     r.AddComponentType<AfkChecker>("AfkChecker");
     r.AddComponentType<ObjectClicker>("ObjectClicker");

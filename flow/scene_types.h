@@ -4,6 +4,7 @@
 
 #include "platform/scene_registry.h"
 
-// GameController, the step and screen controllers, the money bar, the ads
-// seam, the small input, camera and animation-event helpers.
+// GameController, the step and screen controllers, the money bar, the small
+// input, camera and animation-event helpers; and the ads' types
+// (ads/scene_types.h), which the screens use.
 void RegisterFlowSceneTypes(engine::SceneRegistry& registry);
