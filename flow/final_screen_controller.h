@@ -4,22 +4,28 @@
 // claim button (a rewarded-video button) may triple the total, and going on
 // pays it, clears it and loads the next order.
 //
-// The order is paid once: the first NextRound (continue pressed, or the
-// rewarded ad answered) pays and moves on; any later one does nothing, so a
-// continue pressed while the ad is pending, or an ad that answers twice,
-// neither pays again nor multiplies a total that is already paid.
+// The order is paid once: the settled total is kept as the pending payout
+// (orders/pending_payout.h) as soon as the screen opens, since the level and
+// the stone have moved on by then; the first NextRound (continue pressed, or
+// the rewarded ad answered) credits it and moves on, and any later one does
+// nothing, so a continue pressed while the ad is pending, or an ad that
+// answers twice, neither pays again nor multiplies a total that is already
+// paid. Leaving the screen any other way (restart, the process ending)
+// leaves the payout to the next level start.
 //
 // Parts that come with later screens are treated as absent: without a
 // complex-order controller every order is single, and without a popups
 // manager the final screen loads "Release_Game" itself.
 //
-// Lifetimes: screen only (the order total it settles is MoneyProgress's).
+// Lifetimes: screen, and saved through PendingPayout (the order total it
+// settles is MoneyProgress's).
 #pragma once
 
 #include "ads/ads_manager_link.h"
 #include "platform/animator.h"
 #include "platform/engine.h"
 #include "platform/ui.h"
+#include "polishing/polish_machine_logic.h"
 
 class FinalScreenController : public engine::ComponentOf<FinalScreenController> {
 public:
@@ -41,6 +47,7 @@ public:
     engine::Ref<engine::Transform> ringPreviewHolder, stonePreviewHolder;
     engine::Ref<engine::GameObject> finalDecorationView;
     engine::Ref<engine::Transform> decorationContainer;
+    engine::Ref<PolishMachineLogic> polishMachineLogic;  // the tools catalogue, for the unlock progress
 
     template <class V>
     void Fields(V& v) {
@@ -55,6 +62,7 @@ public:
         v("stonePreviewHolder", stonePreviewHolder);
         v("finalDecorationView", finalDecorationView);
         v("decorationContainer", decorationContainer);
+        v("polishMachineLogic", polishMachineLogic);
     }
 
     // Pays the order and goes on to the next one; only the first call acts.
