@@ -16,7 +16,7 @@ namespace {
 // Every picture is drawn on a 160 x 200 canvas, standing on y = 4.
 constexpr int kWidth = 160;
 constexpr int kHeight = 200;
-constexpr float kTablePixelsPerUnit = 330.0f;  // about 0.6 units tall on the table
+constexpr float kTablePixelsPerUnit = 150.0f;  // about 1.3 units tall on the table
 constexpr float kChestPixelsPerUnit = 100.0f;
 constexpr float kPi = 3.14159265f;
 

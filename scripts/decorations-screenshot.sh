@@ -1,0 +1,61 @@
+#!/usr/bin/env bash
+# A picture of the order screen's workshop table with three decorations
+# owned (the vase, the jewellery box and the desk lamp, as the first three
+# unlocks bring them): docs/decorations-table.png, made by the autoplay bot
+# under Xvfb.
+#
+# The store of a fresh data folder is seeded with the owned decorations
+# (the "user_decors" preference in prefs.db); a probe run logs the frame at
+# which the order step begins, and the picture is a fresh run stopped once
+# the client has walked in.
+#
+#   scripts/decorations-screenshot.sh [build folder]   (default: build/release)
+set -euo pipefail
+
+root="$(cd "$(dirname "$0")/.." && pwd)"
+build="${1:-$root/build/release}"
+game="$build/app/jewelry"
+out="$root/docs"
+seed=7
+owned="${OWNED_DECORS:-0,1,2}"
+if [[ ! -x "$game" ]]; then
+    echo "decorations-screenshot: no game at $game (build it first)" >&2
+    exit 1
+fi
+if ! command -v sqlite3 > /dev/null; then
+    echo "decorations-screenshot: needs the sqlite3 command to seed the store" >&2
+    exit 1
+fi
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+mkdir -p "$out"
+
+run() {
+    if [[ -z "${DISPLAY:-}" ]] && command -v xvfb-run > /dev/null; then
+        xvfb-run -a -s "-screen 0 720x1280x24" "$game" "$@"
+    else
+        "$game" "$@"
+    fi
+}
+
+# A data folder whose store already holds the owned decorations: one frame
+# makes the store, then the preference is written into it.
+seeded() {
+    rm -rf "$1"
+    "$game" --headless --frames 1 --seed "$seed" --data-dir "$1" > /dev/null 2>&1
+    sqlite3 "$1/prefs.db" "INSERT OR REPLACE INTO prefs(key, type, value) VALUES('user_decors', 'string', '$owned');"
+}
+
+seeded "$work/probe"
+run --headless --autoplay 1 --seed "$seed" --data-dir "$work/probe" > "$work/probe.log" 2>&1
+start="$(grep -o "autoplay: order 1 step order at frame [0-9]*" "$work/probe.log" | tail -n 1 | grep -o '[0-9]*$' || true)"
+if [[ -z "$start" ]]; then
+    echo "decorations-screenshot: the order never reached the order step (see $work/probe.log)" >&2
+    trap - EXIT
+    exit 1
+fi
+frames=$((start + ${AFTER:-110}))
+seeded "$work/run"
+run --headless --autoplay 1 --seed "$seed" --data-dir "$work/run" --frames "$frames" \
+    --screenshot "$out/decorations-table.png" > /dev/null 2>&1
+echo "docs/decorations-table.png (frame $frames)"
