@@ -1,10 +1,13 @@
 #include "ads/ads_manager.h"
 
+#include "ads/mopub_mediator.h"
+
 #include <algorithm>
 #include <utility>
 
 #include "ads/ad_statistic_service.h"
 #include "ads/ads_manager_mediators.h"
+#include "ads/mopub_mediator.h"
 #include "platform/resources.h"
 
 namespace AdsModule {
@@ -71,7 +74,13 @@ void AdsManager::CreateMediators() {
         if (_mediators.count(providerId)) continue;
         std::unique_ptr<IAdsMediator> mediator =
             factory ? factory(providerId) : MakeDefaultMediator(providerId);
-        if (mediator) _mediators.emplace(providerId, std::move(mediator));
+        if (!mediator) continue;
+        // Banners span the screen; the manager's object lives for the run.
+        if (auto* mopub = dynamic_cast<MoPubMediator*>(mediator.get()))
+            mopub->SetScreenWidth([self = engine::Ref<AdsManager>(this)] {
+                return self ? self->engine().screen().width : engine::Screen{}.width;
+            });
+        _mediators.emplace(providerId, std::move(mediator));
     }
 }
 

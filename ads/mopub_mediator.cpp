@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "analytics/statistic.h"
+#include "ads/ad_statistic_service.h"
 #include "platform/log.h"
 #include "platform/screen.h"
 
@@ -12,22 +12,13 @@ namespace {
 constexpr const char* kNotInitialized = "AdManager MoPubMediator NOT INITIALIZED";
 constexpr const char* kEventLogPrefix = "AdManager MoPub ";
 
-// Reports go straight to the analytics hub, the same calls the ads statistic service forwards to.
 void SendStat(const char* eventName) {
-    Statistics::Statistic::SendEvent(std::string(MoPubStatEvents::MoPubGroup), std::string(eventName));
+    AdStatisticService::SendEvent(std::string(MoPubStatEvents::MoPubGroup), std::string(eventName));
 }
 
 void ReportWatched(int placementId, const std::string& netName, const std::string& netPlacementId,
                    float revenue, const std::string& precision, const std::string& jsonParams) {
-    Statistics::Statistic::AdWatchedEvent(placementId, netName, netPlacementId, revenue, precision,
-                                          jsonParams, {});
-}
-
-// The SDK's unit id by the configuration's debug switch: iOS only when
-// debugging with Android ids off (the rule AdsConfig::MopubAdUnitId follows).
-const std::string& SdkUnitId(const AdsConfig& config) {
-    return config.isDebug && !config.useAndroidIds ? config.mopubAdUnitId.iosId
-                                                   : config.mopubAdUnitId.androidId;
+    AdStatisticService::AdWatched(placementId, netName, netPlacementId, revenue, precision, jsonParams);
 }
 
 void LogEvent(const char* handlerName) { engine::Log(std::string(kEventLogPrefix) + handlerName); }
@@ -59,7 +50,7 @@ void MoPubMediator::Initilalize(const std::map<std::string, AdBlock>& adBlocks, 
     // A second call while the SDK is still initialising must not add a
     // second set of handlers.
     if (unsubscribers_.empty()) Subscribe();
-    sdk_.Initialize({SdkUnitId(config), config.mopubItunesAppId});
+    sdk_.Initialize({config.MopubAdUnitId(), config.mopubItunesAppId});
 }
 
 void MoPubMediator::Subscribe() {

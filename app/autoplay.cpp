@@ -306,6 +306,7 @@ struct AutoplayBot::State {
     int claimTotal = 0;         // the order total when claim was pressed
     double adPressedAt = 0;
     double overlaySeenAt = -1;  // the last look that saw an ad overlay
+    bool adOnScreen = false;    // an overlay was up at the last look
     double closePressedAt = -1;
 
     bool AdAnswerOverdue(const engine::Engine& e) const {
@@ -480,7 +481,16 @@ struct AutoplayBot::State {
     // While an ad overlay is up the order waits; its close button is pressed
     // once it shows and the countdown is over. True while the overlay is up.
     bool OnAdOverlay(engine::Engine& e) {
-        if (!AdOverlayShown(e)) return false;
+        if (!AdOverlayShown(e)) {
+            adOnScreen = false;
+            return false;
+        }
+        if (!adOnScreen) {
+            adOnScreen = true;
+            // Scripts that take pictures of an ad look for this line.
+            engine::Log("autoplay: order " + std::to_string(reports.size() + 1) + " ad in the " + StepName(step) +
+                        " step at frame " + std::to_string(e.frameCount()));
+        }
         overlaySeenAt = e.time();
         if (AdCountdownRunning(e)) return true;
         engine::GameObject* close = e.Find(kAdCloseButton);

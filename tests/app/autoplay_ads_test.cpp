@@ -111,21 +111,6 @@ class FakeAds : public engine::ComponentOf<FakeAds>, public AdsModule::IAdsManag
     float playing_ = 0;
 };
 
-// The final screen's claim button as the rewarded-video button will make
-// it: shown, asking the manager for the claim's ad and raising the reward.
-class ClaimButton : public engine::ComponentOf<ClaimButton>, public AdsModule::RewardedVideoEvents {
-  public:
-    void Awake() override {
-        GetComponent<ui::Button>()->onClick.Subscribe([self = engine::Ref<ClaimButton>(this)] {
-            AdsModule::IAdsManager* ads = AdsModule::AdsManagerLink::Instance();
-            if (!self || !ads) return;
-            ads->ShowReward("Rewarded_final_claim", [self](AdStatus status) {
-                if (self) self->rewardReceived.Invoke(status == AdStatus::Ok);
-            });
-        });
-    }
-};
-
 struct Played {
     std::vector<AutoplayBot::OrderReport> reports;
     std::vector<std::string> asked;  // rewarded placements requested
@@ -140,9 +125,9 @@ Played PlayTwoOrders(AdKind kind) {
     harness.AddScreens([kind, &played](engine::Engine& e) {
         e.RegisterScreen(content::kGameScreen, [kind, &played](engine::Engine& e) {
             content::BuildReleaseGame(e);
-            engine::Transform* claim = e.Find("GameUI")->transform().Find("FinalUI/ResultPanel/ClaimButton");
-            claim->gameObject().AddComponent<ClaimButton>();
-            claim->gameObject().SetActive(true);
+            // The screen's own ads manager gives way to the scripted one (or
+            // to none); the claim button's rewarded-video button stays.
+            if (engine::GameObject* real = e.Find("AdsManager")) e.DestroyImmediate(*real);
             if (kind == AdKind::None) return;
             FakeAds& ads = e.CreateObject("FakeAds").AddComponent<FakeAds>();
             ads.kind = kind;
