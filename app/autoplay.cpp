@@ -23,6 +23,7 @@
 #include "platform/ui.h"
 #include "player/user_data.h"
 #include "polishing/polish_machine.h"
+#include "polishing/tools_picker_widget.h"
 
 namespace app {
 
@@ -40,6 +41,7 @@ constexpr int kSettleFrames = 8;           // frames to let a cut land before th
 constexpr float kSwipePixels = 220;        // the insert swipe, downward
 constexpr float kMeltHoldBelow = 0.74f;    // temperature under which the bot holds the finger down
 constexpr float kMeltReleaseAbove = 0.77f; // and over which it lets go (the green zone is 0.68..0.83)
+constexpr double kPickerLookSeconds = 1.0;  // the melting screen shows its metal picker before the first hold
 constexpr int kPasses = 3;                 // rounds of cut lines, each closer and with more directions
 constexpr double kAdAnswerSeconds = 4.0;   // an ad press unanswered (no overlay either) this long is given up
 constexpr double kClosePressSeconds = 1.0;  // between presses of an ad's close button
@@ -293,6 +295,7 @@ struct AutoplayBot::State {
     std::size_t nextLine = 0;
     int pass = 0;
     double rubStart = -1;
+    bool toolPicked = false;  // the tools picker was looked at in this polish step
     bool paid = false;          // continue was pressed on the final screen
 
     // The order's rewarded ads (AdOrder): each is tried once; a press waits
@@ -401,6 +404,7 @@ struct AutoplayBot::State {
         nextLine = 0;
         pass = 0;
         rubStart = -1;
+        toolPicked = false;
     }
 
     void Order(engine::Engine& e, double since) {
@@ -514,6 +518,13 @@ struct AutoplayBot::State {
             return;
         }
         if (acted || since < 0.6) return;
+        if (!toolPicked) {
+            toolPicked = true;
+            if (PickFreeTool()) {
+                Wait(10);
+                return;
+            }
+        }
         engine::Camera* camera = engine::Camera::main(e);
         const auto* renderer = gc.stoneReference ? gc.stoneReference->GetComponent<engine::MeshRenderer>() : nullptr;
         Vector2 min, max;
@@ -527,10 +538,28 @@ struct AutoplayBot::State {
         else actions.push_back({Action::Kind::Move, at});
     }
 
-    // Melting: hold while the temperature is below the green zone's middle
-    // and let go above it, so it stays green; then hold to pour until the
-    // mold is full.
-    void Melt(engine::Engine& e) {
+    // Before rubbing, the bot takes the last tool of the picker it may take
+    // without an ad (the current one when no other is free), as a player
+    // trying the row would; the order's line names it. False when there is
+    // no picker to press.
+    bool PickFreeTool() {
+        ToolsPickerWidget* picker = ToolsPickerWidget::Instance.get();
+        if (!picker || !picker->gameObject().activeInHierarchy()) return false;
+        for (int item = static_cast<int>(picker->items.size()) - 1; item >= 0; --item) {
+            ui::Button* button = picker->items[item].itemButton.get();
+            if (!picker->itemUnlocked(item) || !Usable(button)) continue;
+            Tap(CentreOf(*button));
+            order.tool = "tool " + std::to_string(picker->itemTool(item));
+            return true;
+        }
+        return false;
+    }
+
+    // Melting: look at the metal picker for a moment (the ring's own gold
+    // stays chosen), hold while the temperature is below the green zone's
+    // middle and let go above it, so it stays green; then hold to pour until
+    // the mold is full.
+    void Melt(engine::Engine& e, double since) {
         using Sub = MeltingScreenController::Steps;
         const MeltingScreenController* m = MeltingScreenController::Instance.get();
         if (!m || !m->gameObject().activeInHierarchy()) return;
@@ -541,6 +570,7 @@ struct AutoplayBot::State {
             case Sub::SelectMetall:
             case Sub::Melting:
                 if (m->meltingFinished()) want = false;
+                else if (m->currentStep() == Sub::SelectMetall && since < kPickerLookSeconds) want = false;
                 else if (m->temperature() < kMeltHoldBelow) want = true;
                 else if (m->temperature() > kMeltReleaseAbove) want = false;
                 break;
@@ -638,6 +668,7 @@ std::string AutoplayBot::FormatReport(const OrderReport& r, int number) {
     std::snprintf(line, sizeof line, "order %d: level %d, contour %d, coins %d, %.1f s", number, r.level, r.contour, r.coins,
                   r.seconds);
     std::string text = line;
+    if (!r.tool.empty()) text += ", " + r.tool;
     if (!r.metal.empty()) text += ", " + r.metal;
     if (r.rewardedContour) text += ", rewarded contour";
     if (r.tripled) text += ", x3 claimed";
@@ -683,7 +714,7 @@ bool AutoplayBot::Tick(engine::Engine& e) {
         case Steps::Insert: s.Insert(e, *gc, since); break;
         case Steps::Final: s.Final(e, since); break;
         case Steps::Sell: s.Sell(e, *gc, since); break;
-        case Steps::Melting: s.Melt(e); break;
+        case Steps::Melting: s.Melt(e, since); break;
     }
     if (s.gaveUp) {
         s.LetGo(e);
