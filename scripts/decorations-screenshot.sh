@@ -12,31 +12,12 @@
 #   scripts/decorations-screenshot.sh [build folder]   (default: build/release)
 set -euo pipefail
 
-root="$(cd "$(dirname "$0")/.." && pwd)"
-build="${1:-$root/build/release}"
-game="$build/app/jewelry"
-out="$root/docs"
-seed=7
+source "$(dirname "$0")/screenshot-common.sh" decorations-screenshot "${1:-}"
 owned="${OWNED_DECORS:-0,1,2}"
-if [[ ! -x "$game" ]]; then
-    echo "decorations-screenshot: no game at $game (build it first)" >&2
-    exit 1
-fi
 if ! command -v sqlite3 > /dev/null; then
     echo "decorations-screenshot: needs the sqlite3 command to seed the store" >&2
     exit 1
 fi
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-mkdir -p "$out"
-
-run() {
-    if [[ -z "${DISPLAY:-}" ]] && command -v xvfb-run > /dev/null; then
-        xvfb-run -a -s "-screen 0 720x1280x24" "$game" "$@"
-    else
-        "$game" "$@"
-    fi
-}
 
 # A data folder whose store already holds the owned decorations: one frame
 # makes the store, then the preference is written into it.
