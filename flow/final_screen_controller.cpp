@@ -164,6 +164,7 @@ void FinalScreenController::NextRound() {
     if (ShowOrderCompletedPopup()) return;
     // The paid coins fly to the counter before the next order loads.
     if (coinBurst) {
+        MoneyProgress::Hide();  // the reset bar stays out of the burst's way
         coinBurst->Play([&e = engine()] { e.LoadScreen(GameScreen); });
         return;
     }
