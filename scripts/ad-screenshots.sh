@@ -13,26 +13,7 @@
 #   scripts/ad-screenshots.sh [build folder]   (default: build/release)
 set -euo pipefail
 
-root="$(cd "$(dirname "$0")/.." && pwd)"
-build="${1:-$root/build/release}"
-game="$build/app/jewelry"
-out="$root/docs"
-seed=7
-if [[ ! -x "$game" ]]; then
-    echo "ad-screenshots: no game at $game (build it first)" >&2
-    exit 1
-fi
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-mkdir -p "$out"
-
-run() {
-    if [[ -z "${DISPLAY:-}" ]] && command -v xvfb-run > /dev/null; then
-        xvfb-run -a -s "-screen 0 720x1280x24" "$game" "$@"
-    else
-        "$game" "$@"
-    fi
-}
+source "$(dirname "$0")/screenshot-common.sh" "ad-screenshots" "${1:-}"
 
 frame_of() {  # the frame of the first log line matching $1 in the probe run
     grep -o "$1 at frame [0-9]*" "$work/probe.log" | head -n 1 | grep -o '[0-9]*$' || true
@@ -42,7 +23,7 @@ rm -rf "$work/probe"
 run --headless --autoplay 3 --seed "$seed" --data-dir "$work/probe" > "$work/probe.log" 2>&1
 cut_ad="$(frame_of "autoplay: order 2 ad in the cut step")"
 final_ad="$(frame_of "autoplay: order 2 ad in the final step")"
-next_order="$(grep -o "autoplay: order 3 step order at frame [0-9]*" "$work/probe.log" | head -n 1 | grep -o '[0-9]*$' || true)"
+next_order="$(frame_of "autoplay: order 3 step order")"
 if [[ -z "$cut_ad" || -z "$final_ad" ]]; then
     echo "ad-screenshots: the second order showed no rewarded ad (see $work/probe.log)" >&2
     trap - EXIT
