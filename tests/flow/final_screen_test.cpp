@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "cutting/contour_picker_widget.h"
 #include "flow/game_controller.h"
 #include "flow/money_progress.h"
@@ -263,9 +265,10 @@ TEST_F(FinalScreenTest, WithACoinBurstTheNextOrderLoadsOnceTheCoinsLanded) {
     EXPECT_FALSE(MoneyProgress::Instance->gameObject().activeSelf()) << "the reset bar stays hidden";
     EXPECT_EQ(loads, loadsBefore);
     int mostCoins = 0;
+    const engine::Ref<engine::GameObject> burstAlive(&burst);  // gone with the old screen
     for (int frame = 0; frame < 300 && loads == loadsBefore; ++frame) {
         harness->Step();
-        if (burst.transform().childCount() > mostCoins) mostCoins = burst.transform().childCount();
+        if (burstAlive) mostCoins = std::max(mostCoins, burstAlive->transform().childCount());
     }
     EXPECT_EQ(mostCoins, 5);
     EXPECT_EQ(loads, loadsBefore + 1) << "the next order loads after the burst";
