@@ -101,6 +101,7 @@ AdScenario::AdScenario(const ScenarioSettings& settings) {
         {Statistics::AnalyticsSettings::AppMetricaApiKey, "scenario-key"},
         {AdsModule::AdsSettings::TessorHost, settings.tessorHost},
         {engine::ads_sandbox::kOutcomeSetting, settings.outcome},
+        {engine::ads_sandbox::kFillSetting, settings.fill},
         {engine::ads_sandbox::kLoadSecondsSetting, std::to_string(kLoadSeconds)},
         {engine::ads_sandbox::kAdSecondsSetting, std::to_string(kAdSeconds)},
     };
@@ -145,6 +146,15 @@ bool AdScenario::WaitForLoadedAds() {
                     return false;
             }
             return true;
+        },
+        5);
+}
+
+bool AdScenario::WaitForBlocks() {
+    return harness_->StepUntil(
+        [] {
+            const AdsModule::AdsManager* ads = AdsModule::AdsManager::Instance();
+            return ads && !ads->AdBlocks().empty();
         },
         5);
 }

@@ -27,6 +27,7 @@ namespace ads_scenario {
 struct ScenarioSettings {
     std::string outcome = "watch";                 // ad_sandbox_outcome
     std::string tessorHost = "https://rotation.test";  // empty: ads off
+    std::string fill = "true";                     // ad_sandbox_fill
 };
 
 // One analytics call of interest, in a compact form:
@@ -51,6 +52,8 @@ public:
     // Steps until the rotation has answered and every rewarded unit of the
     // sandbox has loaded; false when that did not happen in time.
     bool WaitForLoadedAds();
+    // Steps until the ads manager has its blocks (the units are not loaded yet).
+    bool WaitForBlocks();
     // The autoplay bot plays until `done` holds (checked before every frame).
     bool PlayUntil(const std::function<bool()>& done, float maxSeconds = 60);
     // Plays to the cut step and lets its picker settle.

@@ -12,6 +12,7 @@
 // ones and the tracker's ad lines in analytics.jsonl.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,15 @@
 #include "platform/prefs.h"
 #include "player/user_data.h"
 #include "tests/scenarios/ads/ad_scenario.h"
+
+namespace AdsModule {
+// Names an answer in gtest's messages.
+void PrintTo(AdStatus status, std::ostream* out) {
+    static constexpr const char* kNames[] = {"Failed", "Ok", "Closed", "NoLoadedBlocks"};
+    const int i = static_cast<int>(status);
+    *out << (i >= 0 && i < 4 ? kNames[i] : "?");
+}
+}  // namespace AdsModule
 
 namespace ads_scenario {
 namespace {
@@ -48,6 +58,9 @@ const Case kCases[] = {
     {"fail_to_play", {"fail_to_play"}, AdStatus::Failed, false, false},
     {"ads_off", {"watch", ""}, AdStatus::NoLoadedBlocks, false, false},
 };
+
+// Names the case in gtest's messages.
+void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
 
 class RewardedAdPaths : public ::testing::TestWithParam<Case> {};
 
@@ -183,6 +196,40 @@ TEST_P(RewardedAdPaths, ThroughTheOrderWithTheSandboxAds) {
 
 INSTANTIATE_TEST_SUITE_P(SandboxOutcomes, RewardedAdPaths, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+
+// A request made before any unit has loaded asks every candidate of the
+// placement to load and play on load: the first to load plays, and the
+// request is answered once, also when every candidate fails to load.
+TEST(RewardedAdBeforeTheUnitsLoad, TheFirstCandidateToLoadPlaysAndTheRequestIsAnsweredOnce) {
+    struct LoadCase {
+        const char* name;
+        ScenarioSettings settings;
+        AdStatus answer;
+        bool overlay;
+    };
+    const LoadCase cases[] = {
+        {"watch", {"watch"}, AdStatus::Ok, true},
+        {"close_early", {"close_early"}, AdStatus::Closed, true},
+        {"fail_to_play", {"fail_to_play"}, AdStatus::Failed, false},
+        {"no fill", {"watch", "https://rotation.test", "false"}, AdStatus::Failed, false},
+    };
+    for (const LoadCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        AdScenario game(c.settings);
+        ASSERT_TRUE(game.WaitForBlocks());
+        // "Rewarded_cut_shape_2" has two MoPub blocks, neither loaded yet.
+        std::vector<AdStatus> answers;
+        AdsModule::AdsManagerLink::Instance()->ShowReward(
+            "Rewarded_cut_shape_2", [&answers](AdStatus status) { answers.push_back(status); });
+        EXPECT_TRUE(answers.empty()) << "answered when the ad has played";
+        EXPECT_EQ(game.harness().StepUntil([&] { return game.AdShown(); }, 1), c.overlay);
+        game.harness().StepSeconds(3 * AdScenario::kAdSeconds);
+        EXPECT_EQ(answers, std::vector<AdStatus>{c.answer});
+        EXPECT_EQ(engine::Logger::Count(engine::LogLevel::Info, "Sandbox ad network: showing rewarded video"),
+                  c.overlay ? 1 : 0)
+            << "one candidate plays";
+    }
+}
 
 }  // namespace
 }  // namespace ads_scenario
