@@ -23,6 +23,7 @@
 #include "platform/ui.h"
 #include "player/user_data.h"
 #include "polishing/polish_machine.h"
+#include "polishing/tools_picker_widget.h"
 
 namespace app {
 
@@ -293,6 +294,7 @@ struct AutoplayBot::State {
     std::size_t nextLine = 0;
     int pass = 0;
     double rubStart = -1;
+    bool toolPicked = false;  // the tools picker was looked at in this polish step
     bool paid = false;          // continue was pressed on the final screen
 
     // The order's rewarded ads (AdOrder): each is tried once; a press waits
@@ -305,6 +307,7 @@ struct AutoplayBot::State {
     int claimTotal = 0;         // the order total when claim was pressed
     double adPressedAt = 0;
     double overlaySeenAt = -1;  // the last look that saw an ad overlay
+    bool adOnScreen = false;    // an overlay was up at the last look
     double closePressedAt = -1;
 
     bool AdAnswerOverdue(const engine::Engine& e) const {
@@ -400,6 +403,7 @@ struct AutoplayBot::State {
         nextLine = 0;
         pass = 0;
         rubStart = -1;
+        toolPicked = false;
     }
 
     void Order(engine::Engine& e, double since) {
@@ -479,7 +483,16 @@ struct AutoplayBot::State {
     // While an ad overlay is up the order waits; its close button is pressed
     // once it shows and the countdown is over. True while the overlay is up.
     bool OnAdOverlay(engine::Engine& e) {
-        if (!AdOverlayShown(e)) return false;
+        if (!AdOverlayShown(e)) {
+            adOnScreen = false;
+            return false;
+        }
+        if (!adOnScreen) {
+            adOnScreen = true;
+            // Scripts that take pictures of an ad look for this line.
+            engine::Log("autoplay: order " + std::to_string(reports.size() + 1) + " ad in the " + StepName(step) +
+                        " step at frame " + std::to_string(e.frameCount()));
+        }
         overlaySeenAt = e.time();
         if (AdCountdownRunning(e)) return true;
         engine::GameObject* close = e.Find(kAdCloseButton);
@@ -504,6 +517,13 @@ struct AutoplayBot::State {
             return;
         }
         if (acted || since < 0.6) return;
+        if (!toolPicked) {
+            toolPicked = true;
+            if (PickFreeTool()) {
+                Wait(10);
+                return;
+            }
+        }
         engine::Camera* camera = engine::Camera::main(e);
         const auto* renderer = gc.stoneReference ? gc.stoneReference->GetComponent<engine::MeshRenderer>() : nullptr;
         Vector2 min, max;
@@ -515,6 +535,23 @@ struct AutoplayBot::State {
                          centre.y + half.y * 0.7f * std::sin(2 * kPi * 1.7f * t + 0.6f)};
         if (!held) actions.push_back({Action::Kind::Press, at});
         else actions.push_back({Action::Kind::Move, at});
+    }
+
+    // Before rubbing, the bot takes the last tool of the picker it may take
+    // without an ad (the current one when no other is free), as a player
+    // trying the row would; the order's line names it. False when there is
+    // no picker to press.
+    bool PickFreeTool() {
+        ToolsPickerWidget* picker = ToolsPickerWidget::Instance.get();
+        if (!picker || !picker->gameObject().activeInHierarchy()) return false;
+        for (int item = static_cast<int>(picker->items.size()) - 1; item >= 0; --item) {
+            ui::Button* button = picker->items[item].itemButton.get();
+            if (!picker->itemUnlocked(item) || !Usable(button)) continue;
+            Tap(CentreOf(*button));
+            order.tool = "tool " + std::to_string(picker->itemTool(item));
+            return true;
+        }
+        return false;
     }
 
     // Melting: hold while the temperature is below the green zone's middle
@@ -628,6 +665,7 @@ std::string AutoplayBot::FormatReport(const OrderReport& r, int number) {
     std::snprintf(line, sizeof line, "order %d: level %d, contour %d, coins %d, %.1f s", number, r.level, r.contour, r.coins,
                   r.seconds);
     std::string text = line;
+    if (!r.tool.empty()) text += ", " + r.tool;
     if (!r.metal.empty()) text += ", " + r.metal;
     if (r.rewardedContour) text += ", rewarded contour";
     if (r.tripled) text += ", x3 claimed";

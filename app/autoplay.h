@@ -1,12 +1,14 @@
 // The autoplay bot: plays whole orders of the game screen the way a player
 // would, through the pointer only. It waits for the client, presses in the
 // world, draws cut lines in screen pixels that pass just outside the ordered
-// shape until the polish button shows, presses it, rubs the stone until the
-// next button shows, swipes the stone down into the ring, presses done and
-// continue. After each paid order it prints one line:
-//   order 3: level 3, contour 2, coins 47, 31.2 s, gold_standard
+// shape until the polish button shows, presses it, takes a free tool of the
+// tools picker, rubs the stone until the next button shows, melts and pours
+// the metal, swipes the stone down into the ring, presses done and continue.
+// After each paid order it prints one line:
+//   order 3: level 3, contour 2, coins 47, 31.2 s, tool 0, gold_standard
 // (the level played, the contour cut, the coins paid, the simulated
-// seconds the order took and the metal the ring was cast in).
+// seconds the order took, the polishing tool and the metal the ring was
+// cast in).
 //
 // Every third order from the second (2, 5, 8, ...) also tries the rewarded
 // ads: before the first cut it presses a locked rewarded slot of the contour
@@ -48,6 +50,7 @@ public:
         int contour = -1;
         int coins = 0;
         double seconds = 0;
+        std::string tool;   // the polishing tool taken from the tools picker ("tool 2")
         std::string metal;  // the ring's metal, when the order went through melting
         bool rewardedContour = false;  // a rewarded slot of the contour picker was taken
         bool tripled = false;          // the claim's ad tripled the payout

@@ -10,27 +10,7 @@
 #   scripts/step-screenshots.sh [build folder]   (default: build/release)
 set -euo pipefail
 
-root="$(cd "$(dirname "$0")/.." && pwd)"
-build="${1:-$root/build/release}"
-game="$build/app/jewelry"
-out="$root/docs"
-seed=7
-if [[ ! -x "$game" ]]; then
-    echo "step-screenshots: no game at $game (build it first)" >&2
-    exit 1
-fi
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-mkdir -p "$out"
-
-# Under Xvfb when there is no display; the runs draw offscreen either way.
-run() {
-    if [[ -z "${DISPLAY:-}" ]] && command -v xvfb-run > /dev/null; then
-        xvfb-run -a -s "-screen 0 720x1280x24" "$game" "$@"
-    else
-        "$game" "$@"
-    fi
-}
+source "$(dirname "$0")/screenshot-common.sh" "step-screenshots" "${1:-}"
 
 # Frames after a step's start at which its picture is taken: the client has
 # walked in; a few lines are cut; the tools picker waits under the stone
