@@ -6,7 +6,7 @@
 #include "cutting/scene_types.h"
 #include "flow/scene_types.h"
 #include "melting/scene_types.h"
-#include "orders/decors_scene_types.h"
+#include "orders/scene_types.h"
 #include "platform/scene_types.h"
 #include "polishing/scene_types.h"
 #include "ui/scene_types.h"
@@ -25,7 +25,7 @@ void RegisterSceneTypes(engine::SceneRegistry& registry) {
     RegisterCuttingSceneTypes(registry);
     RegisterPolishingSceneTypes(registry);
     RegisterMeltingSceneTypes(registry);
-    RegisterDecorsSceneTypes(registry);
+    RegisterOrdersSceneTypes(registry);
     release_game::RegisterReleaseGameSceneTypes(registry);
 }
 

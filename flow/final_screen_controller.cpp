@@ -166,6 +166,12 @@ void FinalScreenController::NextRound() {
     // The order-completed popup leads on to the next order itself when there
     // is something left to unlock; otherwise the next order loads now.
     if (UnlockOffer::AnythingToUnlock(polishMachineLogic.get()) && ShowOrderCompletedPopup()) return;
+    // The paid coins fly to the counter before the next order loads.
+    if (coinBurst) {
+        MoneyProgress::Hide();  // the reset bar stays out of the burst's way
+        coinBurst->Play([&e = engine()] { e.LoadScreen(GameScreen); });
+        return;
+    }
     engine().LoadScreen(GameScreen);
 }
 

@@ -2,7 +2,8 @@
 // advances the level and the stone index, shows the client (happy or not),
 // the table and the finished ring, settles the order total and shows it; the
 // claim button (a rewarded-video button) may triple the total, and going on
-// pays it, clears it and loads the next order.
+// pays it, clears it and loads the next order once the coin burst (when
+// the screen has one) has carried the coins to the counter.
 //
 // The order is paid once: the settled total is kept as the pending payout
 // (orders/pending_payout.h) as soon as the screen opens, since the level and
@@ -22,6 +23,7 @@
 #pragma once
 
 #include "ads/ads_manager_link.h"
+#include "orders/coins_spawner.h"
 #include "platform/animator.h"
 #include "platform/engine.h"
 #include "platform/ui.h"
@@ -48,6 +50,7 @@ public:
     engine::Ref<engine::GameObject> finalDecorationView;
     engine::Ref<engine::Transform> decorationContainer;
     engine::Ref<PolishMachineLogic> polishMachineLogic;  // the tools catalogue, for the unlock progress
+    engine::Ref<orders::CoinsSpawner> coinBurst;  // plays when the order is paid; may be absent
 
     template <class V>
     void Fields(V& v) {
@@ -63,6 +66,7 @@ public:
         v("finalDecorationView", finalDecorationView);
         v("decorationContainer", decorationContainer);
         v("polishMachineLogic", polishMachineLogic);
+        v("coinBurst", coinBurst);
     }
 
     // Pays the order and goes on to the next one; only the first call acts.

@@ -15,6 +15,7 @@
 #include "melting/materials_manager.h"
 #include "melting/melting_screen_controller.h"
 #include "melting/metall_picker_widget.h"
+#include "orders/coins_spawner.h"
 #include "orders/decors_configs.h"
 #include "orders/user_decors.h"
 #include "platform/log.h"
@@ -95,6 +96,7 @@ TEST_F(ReleaseGameTest, EveryOtherControllerOfTheScreenIsWired) {
         {"melting screen", E().FindObjectOfType<MeltingScreenController>(true), {}},
         {"metal picker", E().FindObjectOfType<MetallPickerWidget>(true), {}},
         {"metal tables", E().FindObjectOfType<MaterialsManager>(true), {}},
+        {"coin burst", E().FindObjectOfType<orders::CoinsSpawner>(true), {}},
     };
     for (const auto& c : controllers) {
         SCOPED_TRACE(c.controller);
