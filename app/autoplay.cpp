@@ -41,6 +41,7 @@ constexpr int kSettleFrames = 8;           // frames to let a cut land before th
 constexpr float kSwipePixels = 220;        // the insert swipe, downward
 constexpr float kMeltHoldBelow = 0.74f;    // temperature under which the bot holds the finger down
 constexpr float kMeltReleaseAbove = 0.77f; // and over which it lets go (the green zone is 0.68..0.83)
+constexpr double kPickerLookSeconds = 1.0;  // the melting screen shows its metal picker before the first hold
 constexpr int kPasses = 3;                 // rounds of cut lines, each closer and with more directions
 constexpr double kAdAnswerSeconds = 4.0;   // an ad press unanswered (no overlay either) this long is given up
 constexpr double kClosePressSeconds = 1.0;  // between presses of an ad's close button
@@ -554,10 +555,11 @@ struct AutoplayBot::State {
         return false;
     }
 
-    // Melting: hold while the temperature is below the green zone's middle
-    // and let go above it, so it stays green; then hold to pour until the
-    // mold is full.
-    void Melt(engine::Engine& e) {
+    // Melting: look at the metal picker for a moment (the ring's own gold
+    // stays chosen), hold while the temperature is below the green zone's
+    // middle and let go above it, so it stays green; then hold to pour until
+    // the mold is full.
+    void Melt(engine::Engine& e, double since) {
         using Sub = MeltingScreenController::Steps;
         const MeltingScreenController* m = MeltingScreenController::Instance.get();
         if (!m || !m->gameObject().activeInHierarchy()) return;
@@ -568,6 +570,7 @@ struct AutoplayBot::State {
             case Sub::SelectMetall:
             case Sub::Melting:
                 if (m->meltingFinished()) want = false;
+                else if (m->currentStep() == Sub::SelectMetall && since < kPickerLookSeconds) want = false;
                 else if (m->temperature() < kMeltHoldBelow) want = true;
                 else if (m->temperature() > kMeltReleaseAbove) want = false;
                 break;
@@ -711,7 +714,7 @@ bool AutoplayBot::Tick(engine::Engine& e) {
         case Steps::Insert: s.Insert(e, *gc, since); break;
         case Steps::Final: s.Final(e, since); break;
         case Steps::Sell: s.Sell(e, *gc, since); break;
-        case Steps::Melting: s.Melt(e); break;
+        case Steps::Melting: s.Melt(e, since); break;
     }
     if (s.gaveUp) {
         s.LetGo(e);

@@ -29,6 +29,14 @@ void Rematerial(engine::GameObject* root, const engine::MaterialPtr& material) {
 
 int Level() { return UserData::Instance().GetLevel(); }
 
+// The mold casts the band only: the stone's setting comes with the game's
+// ring at the insert step, and seen face-on above the band it would read
+// as a second ring.
+void HideSetting(engine::GameObject& ring) {
+    const engine::Transform& root = ring.transform();
+    for (int i = 0; i < root.childCount(); ++i) root.GetChild(i).gameObject().SetActive(false);
+}
+
 }  // namespace
 
 // ---- zones ----
@@ -91,6 +99,7 @@ void MeltingScreenController::Start() {
         if (auto prefab = cutting::StonesConfigs::GetConfig(stoneId).ringPrefab) {
             _ringInBowl = &engine().Instantiate(*prefab, ringContainer.get());
             _ringInBowl->SetActive(true);
+            HideSetting(*_ringInBowl);
         }
     }
     if (!_ringInBowl) engine::LogError("MeltingScreenController: no ring template for stone " + std::to_string(stoneId));
@@ -114,6 +123,7 @@ void MeltingScreenController::ApplyMetal(Metal type) {
     if (lava) {
         if (lavaBars) lavaBars->SetSharedMaterial(lava);
         if (lavaPlatform) lavaPlatform->SetSharedMaterial(lava);
+        if (moldFill) moldFill->SetSharedMaterial(lava);  // the mold fills with the metal poured
     }
     if (lavaFlowPS && fall) lavaFlowPS->material = fall;
     if (bars && metal) {
@@ -151,7 +161,7 @@ void MeltingScreenController::Update() {
             user.DisableMeltTutorial();
         }
     }
-    if (_currentStep == Steps::Filling && _isTutorialMolding && input.GetMouseButtonUp(0)) {
+    if (_currentStep == Steps::Filling && _isTutorialMolding && !_fillingFinished && input.GetMouseButtonUp(0)) {
         if (_waitForMoldingMouseUp) {
             _fillingFinished = true;
             SetPlaySpeed(1);
@@ -263,6 +273,9 @@ void MeltingScreenController::OnFillingFinished() {
     _fillingFinished = true;
     _isPlaying = false;
     if (lavaFlowPS) lavaFlowPS->Stop();
+    // Nothing is left to do on this screen: no hint stays over the cast ring.
+    for (const auto* hint : {&metallTutorial, &meltTutorial, &moldTutorial, &realeseWhenSliderInGreenTutorial})
+        SetActive(*hint, false);
     if (_moldingSliderRoutine) StopCoroutine(_moldingSliderRoutine);
     if (_isTutorialMolding) {
         _moldValue = MoldTutorialStop;

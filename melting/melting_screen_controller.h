@@ -70,6 +70,7 @@ public:
     engine::Ref<engine::ParticleSystem> lavaFlowPS;
     engine::Ref<engine::Transform> ringContainer;  // parent of the ring shown in the mold
     engine::Ref<engine::MeshRenderer> lavaBars, lavaPlatform, bars;
+    engine::Ref<engine::MeshRenderer> moldFill;  // the molten metal rising in the mold; optional
     engine::Ref<engine::GameObject> platform;
     engine::Ref<engine::GameObject> metallTutorial, meltTutorial, moldTutorial;
     engine::Ref<engine::GameObject> meltSliderContainer;
@@ -93,6 +94,7 @@ public:
         v("ringContainer", ringContainer);
         v("lavaBars", lavaBars);
         v("lavaPlatform", lavaPlatform);
+        v("moldFill", moldFill);
         v("bars", bars);
         v("platform", platform);
         v("metallTutorial", metallTutorial);

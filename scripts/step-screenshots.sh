@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Pictures of each step of one order, made by the autoplay bot under Xvfb:
-# docs/step-order.png, step-cut.png, step-polish.png, step-melting.png,
-# step-pouring.png, step-ring.png, step-insert.png and step-final.png.
+# docs/step-order.png, step-cut.png, step-polish.png, step-metal.png,
+# step-melting.png, step-pouring.png, step-ring.png, step-insert.png and
+# step-final.png.
 #
 # A first run plays one order and logs the frame at which each step begins;
 # every picture is then a fresh run of the same order (same seed, fixed frame
@@ -33,14 +34,15 @@ for step in order cut polish insert final; do
     echo "docs/step-$step.png (frame $frames)"
 done
 
-# The melting step in three pictures, counted from its start: the slider in
-# the green zone, the metal pouring, the finished ring above the mold.
+# The melting step in four pictures, counted from its start: the metal
+# picker (the bot looks at it for a second before it holds), the slider in
+# the green zone, the metal pouring, the cast ring rising out of the mold.
 melting="$(grep -o "autoplay: order 1 step melting at frame [0-9]*" "$work/probe.log" | tail -n 1 | grep -o '[0-9]*$' || true)"
 if [[ -z "$melting" ]]; then
     echo "step-screenshots: the order never reached the melting step" >&2
     exit 1
 fi
-for shot in melting:184 pouring:514 ring:664; do
+for shot in metal:50 melting:244 pouring:574 ring:724; do
     name="${shot%%:*}"
     frames=$((melting + ${shot##*:}))
     rm -rf "$work/run"

@@ -101,8 +101,9 @@ std::shared_ptr<engine::AnimatorController> MeltingScreenAnimator() {
     auto melting = std::make_shared<engine::AnimationClip>();
     melting->name = "Melting";
     melting->length = 4.0f;
-    melting->Add("Workshop/Bars", AnimatedProperty::LocalScaleY, Keys({{0, 1}, {3.8f, 0.08f}}));
-    melting->Add("Workshop/Bars", AnimatedProperty::LocalScaleX, Keys({{0, 1}, {3.8f, 1.12f}}));
+    melting->Add("Workshop/Bars", AnimatedProperty::LocalScaleY, Keys({{0, 1.25f}, {3.8f, 0.1f}}));
+    melting->Add("Workshop/Bars", AnimatedProperty::LocalScaleX, Keys({{0, 1.25f}, {3.8f, 1.4f}}));
+    melting->Add("Workshop/Bars", AnimatedProperty::LocalPositionY, Keys({{0, 3.84f}, {3.8f, 3.8f}}));
     melting->Add("Workshop/Bars", AnimatedProperty::Active, Keys({{0, 1}, {3.85f, 1}, {3.86f, 0}}));
     melting->Add("Workshop/LavaBars", AnimatedProperty::LocalScaleX, Keys({{0, 0.3f}, {4.0f, 1.0f}}));
     melting->Add("Workshop/LavaBars", AnimatedProperty::LocalScaleZ, Keys({{0, 0.3f}, {4.0f, 1.0f}}));
@@ -117,7 +118,7 @@ std::shared_ptr<engine::AnimatorController> MeltingScreenAnimator() {
     filling->name = "Filling";
     filling->length = 1.0f;
     filling->Add("Workshop/Mold/Fill", AnimatedProperty::LocalScaleY, Keys({{0, 0.02f}, {1.0f, 1.0f}}));
-    filling->Add("Workshop/Mold/Fill", AnimatedProperty::LocalPositionY, Keys({{0, -0.3f}, {1.0f, 0.0f}}));
+    filling->Add("Workshop/Mold/Fill", AnimatedProperty::LocalPositionY, Keys({{0, -0.5f}, {1.0f, 0.0f}}));
     Event(*filling, 0.85f, "OnNeedToShowFormSmokes");
     Event(*filling, 1.0f, "OnFillingFinished");
 
@@ -127,8 +128,10 @@ std::shared_ptr<engine::AnimatorController> MeltingScreenAnimator() {
     showRing->length = 1.2f;
     showRing->Add("Workshop/Mold/Fill", AnimatedProperty::LocalScaleY, Keys({{0, 1.0f}, {0.5f, 0.02f}}));
     showRing->Add("Workshop/Mold/Fill", AnimatedProperty::Active, Keys({{0, 1}, {0.5f, 1}, {0.51f, 0}}));
+    // It comes forward as it rises, so it stays in front of the furnace.
     showRing->Add("Workshop/RingContainer", AnimatedProperty::LocalPositionY,
-                  Keys({{0, 1.85f}, {0.6f, 2.75f}, {0.8f, 2.65f}, {1.2f, 2.7f}}));
+                  Keys({{0, 1.5f}, {0.6f, 2.45f}, {0.8f, 2.35f}, {1.2f, 2.4f}}));
+    showRing->Add("Workshop/RingContainer", AnimatedProperty::LocalPositionZ, Keys({{0, -1.0f}, {0.4f, -1.6f}}));
     showRing->Add("Workshop/RingContainer", AnimatedProperty::LocalEulerY, Keys({{0, 0}, {1.2f, 360}}));
 
     c->AddState("Idle");

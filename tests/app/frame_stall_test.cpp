@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <fstream>
 #include <map>
 #include <optional>
@@ -105,6 +106,9 @@ TEST(FrameLoop, KeepsSteppingWhileRotationRequestsAreRefusedSlowOrGarbage) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
 
+    // A figure for the record, not a pass mark: the game's own frame cost.
+    std::printf("frame loop during the rotation faults: %d frames, longest step %.1f ms\n", frames,
+                longestStep * 1000.0);
     EXPECT_LT(longestStep, kBlockingStepSeconds) << "a frame waited on the network";
     ASSERT_EQ(answers.size(), hosts.size())
         << "not every request was answered within " << kSlowSeconds + 4 << " s";

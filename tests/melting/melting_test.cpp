@@ -334,4 +334,26 @@ TEST_F(MeltingTest, PouringReportsAtTheFirstPressAndTheFirstReleaseAndCompletesT
     EXPECT_FALSE(melting->isTutorialMolding());
 }
 
+// The finger lifts as the mold fills (the pouring tutorial shows its hint on
+// every release); once the mold is full no hint stays over the cast ring.
+TEST_F(MeltingTest, NoHintStaysOnceTheMoldIsFull) {
+    Start();
+    ASSERT_TRUE(melting->isTutorialMolding());
+    melting->metallTutorial = &e->CreateObject("MetallTutorial");
+    melting->meltTutorial = &e->CreateObject("MeltTutorial");
+    melting->OnBarsMelted();
+    Step(static_cast<int>(MeltingScreenController::FillingDelay / kFrame) + 2);
+    ASSERT_EQ(melting->currentStep(), Steps::Filling);
+    Hold();
+    Step();
+    melting->meltTutorial->SetActive(true);  // as an idle notice may leave it
+    melting->OnFillingFinished();
+    Release();
+    Step();
+    Step(static_cast<int>(MeltingScreenController::ShowRingDelay / kFrame) + 2);
+    ASSERT_EQ(melting->currentStep(), Steps::ShowRing);
+    for (const auto* hint : {&melting->metallTutorial, &melting->meltTutorial, &melting->moldTutorial})
+        EXPECT_FALSE((*hint)->activeSelf()) << (*hint)->name;
+}
+
 }  // namespace
