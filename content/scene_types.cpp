@@ -7,6 +7,7 @@
 #include "flow/scene_types.h"
 #include "melting/scene_types.h"
 #include "notifications/scene_types.h"
+#include "orders/scene_types.h"
 #include "platform/scene_types.h"
 #include "polishing/scene_types.h"
 #include "ui/scene_types.h"
@@ -25,6 +26,7 @@ void RegisterSceneTypes(engine::SceneRegistry& registry) {
     RegisterCuttingSceneTypes(registry);
     RegisterPolishingSceneTypes(registry);
     RegisterMeltingSceneTypes(registry);
+    RegisterOrdersSceneTypes(registry);
     notifications::RegisterSceneTypes(registry);
     release_game::RegisterReleaseGameSceneTypes(registry);
 }

@@ -162,6 +162,12 @@ void FinalScreenController::NextRound() {
     // The order-completed popup leads on to the next order itself; without
     // one the next order loads now.
     if (ShowOrderCompletedPopup()) return;
+    // The paid coins fly to the counter before the next order loads.
+    if (coinBurst) {
+        MoneyProgress::Hide();  // the reset bar stays out of the burst's way
+        coinBurst->Play([&e = engine()] { e.LoadScreen(GameScreen); });
+        return;
+    }
     engine().LoadScreen(GameScreen);
 }
 

@@ -2,7 +2,8 @@
 // advances the level and the stone index, shows the client (happy or not),
 // the table and the finished ring, settles the order total and shows it; the
 // claim button (a rewarded-video button) may triple the total, and going on
-// pays it, clears it and loads the next order.
+// pays it, clears it and loads the next order once the coin burst (when
+// the screen has one) has carried the coins to the counter.
 //
 // The order is paid once: the first NextRound (continue pressed, or the
 // rewarded ad answered) pays and moves on; any later one does nothing, so a
@@ -17,6 +18,7 @@
 #pragma once
 
 #include "ads/ads_manager_link.h"
+#include "orders/coins_spawner.h"
 #include "platform/animator.h"
 #include "platform/engine.h"
 #include "platform/ui.h"
@@ -41,6 +43,7 @@ public:
     engine::Ref<engine::Transform> ringPreviewHolder, stonePreviewHolder;
     engine::Ref<engine::GameObject> finalDecorationView;
     engine::Ref<engine::Transform> decorationContainer;
+    engine::Ref<orders::CoinsSpawner> coinBurst;  // plays when the order is paid; may be absent
 
     template <class V>
     void Fields(V& v) {
@@ -55,6 +58,7 @@ public:
         v("stonePreviewHolder", stonePreviewHolder);
         v("finalDecorationView", finalDecorationView);
         v("decorationContainer", decorationContainer);
+        v("coinBurst", coinBurst);
     }
 
     // Pays the order and goes on to the next one; only the first call acts.

@@ -145,6 +145,25 @@ ControllerPtr NewMoneyController() {
     return c;
 }
 
+ControllerPtr CoinFlightController(float seconds) {
+    auto c = Controller("CoinFlight", {"Fly"});
+    // The coin pops out of the fireworks into the heap...
+    auto heap = Clip("Heap", 0.25f, false);
+    for (AnimatedProperty p : {AnimatedProperty::LocalScaleX, AnimatedProperty::LocalScaleY})
+        heap->Add("Coin", p, Keys({{0, 0}, {0.15f, 1.2f}, {0.25f, 1}}));
+    // ...and on "Fly" swells as it lifts off and shrinks into the counter.
+    auto fly = Clip("Fly", seconds, false);
+    for (AnimatedProperty p : {AnimatedProperty::LocalScaleX, AnimatedProperty::LocalScaleY})
+        fly->Add("Coin", p, Keys({{0, 1}, {seconds * 0.2f, 1.15f}, {seconds, 0.7f}}));
+    fly->AddEvent(0, "OnFlightStart");
+    fly->AddEvent(seconds, "OnFlightEnd");
+    c->AddState("Heap", heap);
+    c->AddState("Fly", fly);
+    c->defaultState = "Heap";
+    c->AddTriggerTransition("Fly", "Fly");
+    return c;
+}
+
 ControllerPtr CharacterWalkController(float fromX, float toX, float seconds) {
     auto c = Controller("CharacterWalk", {"Walk"});
     auto wait = Clip("Waiting", 1.0f, true);

@@ -23,6 +23,10 @@ ControllerPtr PulseController();
 ControllerPtr GreatTextController();
 // The money gain pop-up: "ShowNewValue" floats it up and fades it.
 ControllerPtr NewMoneyController();
+// A coin of the coin burst: "Heap" pops its child "Coin" in; "Fly" (the
+// trigger of the same name) raises "OnFlightStart", swells and shrinks the
+// coin over `seconds` and raises "OnFlightEnd" as it lands.
+ControllerPtr CoinFlightController(float seconds);
 // The client's walk-in container: waits at `fromX`, "Walk" carries it to
 // `toX` and raises "OnWalkFinished".
 ControllerPtr CharacterWalkController(float fromX, float toX, float seconds);

@@ -117,6 +117,8 @@ void AddControllers(engine::SceneRegistry& r) {
     r.AddGenerator<AnimatorController>("pulse_controller", [](GeneratorArgs&) { return PulseController(); });
     r.AddGenerator<AnimatorController>("great_text_controller", [](GeneratorArgs&) { return GreatTextController(); });
     r.AddGenerator<AnimatorController>("new_money_controller", [](GeneratorArgs&) { return NewMoneyController(); });
+    r.AddGenerator<AnimatorController>("coin_flight_controller",
+                                       [](GeneratorArgs& a) { return CoinFlightController(a.Need<float>("seconds")); });
     r.AddGenerator<AnimatorController>("walk_controller", [](GeneratorArgs& a) {
         return CharacterWalkController(a.Need<float>("fromX"), a.Need<float>("toX"), a.Need<float>("seconds"));
     });

@@ -2,9 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "cutting/contour_picker_widget.h"
 #include "flow/game_controller.h"
 #include "flow/money_progress.h"
+#include "orders/coin_animation_events.h"
+#include "orders/coins_spawner.h"
+#include "platform/animator.h"
 #include "platform/prefs.h"
 #include "player/user_data.h"
 #include "tests/flow/flow_screen_fixture.h"
@@ -225,6 +230,49 @@ TEST_F(FinalScreenTest, AfterPayingTheButtonsAreLockedAndAClaimReportsNothing) {
     EXPECT_FALSE(continueUsable);
     EXPECT_FALSE(claimPressed);
     EXPECT_EQ(ReportCount("ads_requested"), 0) << Reports();
+}
+
+// With a coin burst on the screen the order is paid at once, the coins fly
+// to the counter, and only then does the next order load.
+TEST_F(FinalScreenTest, WithACoinBurstTheNextOrderLoadsOnceTheCoinsLanded) {
+    OpenFinal(30, true);
+    engine::Transform& canvas = finalUI()->transform().parent()->gameObject().transform();
+    engine::GameObject& counter = UI(E(), "Counter", canvas);
+    engine::GameObject& coin = E().CreateTemplate("BurstCoin");
+    coin.AddComponent<ui::RectTransform>();
+    auto fly = std::make_shared<engine::AnimationClip>();
+    fly->name = "Fly";
+    fly->length = 0.3f;
+    fly->AddEvent(0, orders::CoinAnimationEvents::FlightStartEvent);
+    fly->AddEvent(0.3f, orders::CoinAnimationEvents::FlightEndEvent);
+    auto controller = std::make_shared<engine::AnimatorController>();
+    controller->AddParameter(orders::CoinsSpawner::FlyTrigger, engine::AnimatorParameterType::Trigger);
+    controller->AddState("Heap");
+    controller->AddState("Fly", fly);
+    controller->AddTriggerTransition(orders::CoinsSpawner::FlyTrigger, "Fly");
+    coin.AddComponent<engine::Animator>().controller = controller;
+    coin.AddComponent<orders::CoinAnimationEvents>();
+    engine::GameObject& burst = UI(E(), "CoinBurst", canvas, false);
+    auto& spawner = burst.AddComponent<orders::CoinsSpawner>();
+    spawner.spawnObject = &burst.transform();
+    spawner.coinPrefab = &coin;
+    spawner.coinsCount = 5;
+    spawner.flightTarget = &counter.transform();
+    final()->coinBurst = &spawner;
+
+    PressContinue();
+    EXPECT_EQ(Paid(), 30) << "the order is paid when the player goes on";
+    EXPECT_FALSE(MoneyProgress::Instance->gameObject().activeSelf()) << "the reset bar stays hidden";
+    EXPECT_EQ(loads, loadsBefore);
+    int mostCoins = 0;
+    const engine::Ref<engine::GameObject> burstAlive(&burst);  // gone with the old screen
+    for (int frame = 0; frame < 300 && loads == loadsBefore; ++frame) {
+        harness->Step();
+        if (burstAlive) mostCoins = std::max(mostCoins, burstAlive->transform().childCount());
+    }
+    EXPECT_EQ(mostCoins, 5);
+    EXPECT_EQ(loads, loadsBefore + 1) << "the next order loads after the burst";
+    EXPECT_EQ(Paid(), 30);
 }
 
 TEST_F(FinalScreenTest, WithoutAGameControllerTheScreenShowsNoCopies) {

@@ -15,6 +15,7 @@
 #include "melting/materials_manager.h"
 #include "melting/melting_screen_controller.h"
 #include "melting/metall_picker_widget.h"
+#include "orders/coins_spawner.h"
 #include "platform/log.h"
 #include "polishing/polish_machine.h"
 #include "polishing/tools_picker_widget.h"
@@ -91,6 +92,7 @@ TEST_F(ReleaseGameTest, EveryOtherControllerOfTheScreenIsWired) {
         {"melting screen", E().FindObjectOfType<MeltingScreenController>(true), {}},
         {"metal picker", E().FindObjectOfType<MetallPickerWidget>(true), {}},
         {"metal tables", E().FindObjectOfType<MaterialsManager>(true), {}},
+        {"coin burst", E().FindObjectOfType<orders::CoinsSpawner>(true), {}},
     };
     for (const auto& c : controllers) {
         SCOPED_TRACE(c.controller);

@@ -1,0 +1,10 @@
+#include "orders/scene_types.h"
+
+#include "orders/coin_animation_events.h"
+#include "orders/coins_spawner.h"
+
+void RegisterOrdersSceneTypes(engine::SceneRegistry& r) {
+    if (!r.FirstTime("orders")) return;
+    r.AddComponentType<orders::CoinsSpawner>("CoinsSpawner");
+    r.AddComponentType<orders::CoinAnimationEvents>("CoinAnimationEvents");
+}
