@@ -96,6 +96,12 @@ const AdBlock* MoPubMediator::FindBlock(const std::string& adUnitId) const {
     return it == MoPubAdBlocks.end() ? nullptr : &it->second;
 }
 
+bool MoPubMediator::WaitsForInitialization(bool playOnLoad) const {
+    // Initialising: a load asked now would fail at once, while the
+    // initialisation loads every unit of the blocks, and then it plays.
+    return playOnLoad && !unsubscribers_.empty() && !sdk_.IsInitialized();
+}
+
 // ---- rewarded ----
 
 bool MoPubMediator::HasReward(const std::string& adUnitId) {
@@ -110,8 +116,8 @@ void MoPubMediator::RequestReward(const std::string& adUnitId) {
 }
 
 void MoPubMediator::PrefetchReward(const AdBlock& adBlock, bool playOnLoad, AdCallback callback) {
-    RequestReward(adBlock.AdUnitId);
     if (playOnLoad) AddPlayOnLoad(_rewardsPlayOnload, adBlock, std::move(callback));
+    if (!WaitsForInitialization(playOnLoad)) RequestReward(adBlock.AdUnitId);
 }
 
 void MoPubMediator::ShowReward(const std::string& adUnitId, AdCallback callback) {
@@ -148,8 +154,8 @@ void MoPubMediator::RequestInterstitial(const std::string& adUnitId) {
 }
 
 void MoPubMediator::PrefetchInterstitial(const AdBlock& adBlock, bool playOnLoad, AdCallback callback) {
-    RequestInterstitial(adBlock.AdUnitId);
     if (playOnLoad) AddPlayOnLoad(_interstitialPlayOnload, adBlock, std::move(callback));
+    if (!WaitsForInitialization(playOnLoad)) RequestInterstitial(adBlock.AdUnitId);
 }
 
 void MoPubMediator::ShowInterstitial(const std::string& adUnitId, AdCallback callback) {

@@ -10,7 +10,9 @@
 // asks every candidate to load and play with the same callback. That group
 // is one request, answered exactly once: the first candidate to load plays
 // (the others are no longer waited for) and its outcome is the answer; when
-// every candidate fails to load, the answer is one Failed.
+// every candidate fails to load, the answer is one Failed. A request made
+// while the SDK is still initialising waits for the loads the
+// initialisation starts, since a load asked of it before then fails at once.
 //
 // Lifetimes: process-wide, owned by the ads manager. The SDK given must
 // outlive the mediator; the mediator's handlers leave the SDK's events when
@@ -103,6 +105,9 @@ class MoPubMediator : public IAdsMediator {
     // Prefetch without play on load: the log, the analytics event, the SDK request.
     void RequestReward(const std::string& adUnitId);
     void RequestInterstitial(const std::string& adUnitId);
+    // A play-on-load request while the SDK initialises is only kept: the
+    // loads of the initialisation answer it.
+    bool WaitsForInitialization(bool playOnLoad) const;
     void Subscribe();
     void Unsubscribe();
     const AdBlock* FindBlock(const std::string& adUnitId) const;
