@@ -215,8 +215,13 @@ TEST_F(CurlFixture, ACancelledRequestNeverCallsBack) {
     LoopbackServer server;
     ASSERT_TRUE(server.started());
     bool called = false;
-    const int id = Http().Send({HttpMethod::Get, server.Url("/hang"), {}, "", 30.0}, [&](HttpResult) { called = true; });
+    std::string answer;
+    const int id = Http().Send({HttpMethod::Get, server.Url("/hang"), {}, "", 30.0}, [&](HttpResult r) {
+        called = true;
+        answer = r ? "status " + std::to_string(r->status) : r.error().message;
+    });
     StepUntil([&] { return !server.seen().empty(); });
+    ASSERT_FALSE(called) << "answered before the server saw it: " << answer;
     Http().Cancel(id);
     EXPECT_EQ(Http().pendingCount(), 0);
     server.Release();

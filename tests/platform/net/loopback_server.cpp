@@ -42,9 +42,12 @@ LoopbackServer::LoopbackServer(const TestCertificate* certificate) : tls_(certif
         server_ = std::make_unique<httplib::Server>();
     if (!server_->is_valid()) return;
     // One request per connection, so stopping never waits for an idle
-    // kept-alive connection of the client.
+    // kept-alive connection of the client. The time-out is how long a new
+    // connection may wait for its request: 0 closed connections whose
+    // request came a few milliseconds late on a busy machine ("Empty reply
+    // from server").
     server_->set_keep_alive_max_count(1);
-    server_->set_keep_alive_timeout(0);
+    server_->set_keep_alive_timeout(3);
 
     auto echo = [this](const httplib::Request& req, httplib::Response& res) {
         SeenRequest seen{req.method, req.target, {}, req.body};
