@@ -30,7 +30,9 @@ def gem_colour(x, y):
     return (int(40 * shade), int(150 * shade), min(255, int(230 * shade + 25)), 255)
 
 
-def draw(size):
+def rasterise(size, colour_at, zoom):
+    """RGBA rows of a size x size picture (each row led by PNG filter byte 0);
+    colour_at(x, y) gives the colour at x, y in -zoom..zoom, or None."""
     rows = []
     for py in range(size):
         row = bytearray([0])  # filter type: none
@@ -41,14 +43,14 @@ def draw(size):
                 for sx in range(3):
                     x = ((px + (sx + 0.5) / 3) / size) * 2 - 1
                     y = ((py + (sy + 0.5) / 3) / size) * 2 - 1
-                    c = gem_colour(x * 1.1, y * 1.1)
+                    c = colour_at(x * zoom, y * zoom)
                     if c:
                         for i in range(4):
                             acc[i] += c[i]
             alpha = acc[3] // 9
             if alpha:
                 coverage = acc[3] / 255
-                row += bytes([int(acc[0] / coverage), int(acc[1] / coverage), int(acc[2] / coverage), alpha])
+                row += bytes([min(255, int(acc[i] / coverage)) for i in range(3)] + [alpha])
             else:
                 row += bytes(4)
         rows.append(bytes(row))
@@ -60,15 +62,19 @@ def chunk(kind, data):
     return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
 
 
+def write_png(path, size, pixels):
+    png = b"\x89PNG\r\n\x1a\n"
+    png += chunk(b"IHDR", struct.pack(">IIBBBBB", size, size, 8, 6, 0, 0, 0))
+    png += chunk(b"IDAT", zlib.compress(pixels, 9))
+    png += chunk(b"IEND", b"")
+    with open(path, "wb") as f:
+        f.write(png)
+
+
 def main():
     out = sys.argv[1]
     size = int(sys.argv[2]) if len(sys.argv) > 2 else 256
-    png = b"\x89PNG\r\n\x1a\n"
-    png += chunk(b"IHDR", struct.pack(">IIBBBBB", size, size, 8, 6, 0, 0, 0))
-    png += chunk(b"IDAT", zlib.compress(draw(size), 9))
-    png += chunk(b"IEND", b"")
-    with open(out, "wb") as f:
-        f.write(png)
+    write_png(out, size, rasterise(size, gem_colour, 1.1))
 
 
 if __name__ == "__main__":
