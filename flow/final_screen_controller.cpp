@@ -9,6 +9,7 @@
 #include "flow/game_controller.h"
 #include "flow/money_progress.h"
 #include "orders/pending_payout.h"
+#include "orders/popups_manager.h"
 #include "orders/unlock_offer.h"
 #include "platform/render_component.h"
 #include "player/user_data.h"
@@ -164,15 +165,25 @@ void FinalScreenController::NextRound() {
     PendingPayout::Credit();
     MoneyProgress::ResetBar();
     // The order-completed popup leads on to the next order itself when there
-    // is something left to unlock; otherwise the next order loads now.
-    if (UnlockOffer::AnythingToUnlock(polishMachineLogic.get()) && ShowOrderCompletedPopup()) return;
-    // The paid coins fly to the counter before the next order loads.
+    // is something left to unlock; otherwise the next order loads. Either
+    // comes once the paid coins have flown to the counter.
+    const bool popups = UnlockOffer::AnythingToUnlock(polishMachineLogic.get()) &&
+                        PopupsManager::Has(PopupsManager::PopupType::OrderCompleted);
     if (coinBurst) {
         MoneyProgress::Hide();  // the reset bar stays out of the burst's way
-        coinBurst->Play([&e = engine()] { e.LoadScreen(GameScreen); });
+        engine::Ref<FinalScreenController> self(this);
+        coinBurst->Play([self, popups, &e = engine()] {
+            if (popups && self && self->ShowOrderCompletedPopup()) return;
+            e.LoadScreen(GameScreen);
+        });
         return;
     }
+    if (popups && ShowOrderCompletedPopup()) return;
     engine().LoadScreen(GameScreen);
+}
+
+bool FinalScreenController::ShowOrderCompletedPopup() {
+    return PopupsManager::Show(PopupsManager::PopupType::OrderCompleted);
 }
 
 void FinalScreenController::LockButtons() {

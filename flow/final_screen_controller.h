@@ -15,8 +15,10 @@
 // leaves the payout to the next level start.
 //
 // Parts that come with later screens are treated as absent: without a
-// complex-order controller every order is single, and without a popups
-// manager the final screen loads "Release_Game" itself.
+// complex-order controller every order is single. With something left to
+// unlock the popups manager's order-completed popup opens after the coin
+// burst and leads on to the next order; without a popups manager (or with
+// nothing left) the final screen loads "Release_Game" itself.
 //
 // Lifetimes: screen, and saved through PendingPayout (the order total it
 // settles is MoneyProgress's).
@@ -93,7 +95,8 @@ private:
 
     // Answers for the parts of later screens (see the file comment).
     bool IsComplexOrder() const { return false; }
-    bool ShowOrderCompletedPopup() { return false; }
+    // Opens the chain of popups after an order; false when the screen has none.
+    bool ShowOrderCompletedPopup();
 
     engine::Ref<engine::Animator> _characterContAC;  // the client copy's root animator
     engine::Ref<engine::Animator> _characterAC;      // the animator of its first child

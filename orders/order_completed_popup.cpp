@@ -1,0 +1,141 @@
+#include "orders/order_completed_popup.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "analytics/statistic_jewelry.h"
+#include "orders/new_tool_popup.h"
+#include "orders/popups_manager.h"
+#include "orders/unlock_offer.h"
+#include "player/user_data.h"
+#include "ui/localization_manager.h"
+
+namespace {
+
+void SetActive(const engine::Ref<engine::GameObject>& object, bool active) {
+    if (object) object->SetActive(active);
+}
+
+void SetAnchored(engine::GameObject* object, engine::Vector2 position) {
+    if (!object) return;
+    if (auto* rect = object->GetComponent<ui::RectTransform>()) rect->anchoredPosition = position;
+}
+
+std::string Percent(int value) { return std::to_string(value) + "%"; }
+
+}  // namespace
+
+void OrderCompletedPopup::Start() {
+    _startTime = engine().time();
+    if (nextButton) {
+        engine::Ref<OrderCompletedPopup> self(this);
+        nextButton->onClick.Subscribe([self] {
+            if (self) self->OnNextClick();
+        });
+    }
+    SetActive(finalRingView, false);
+    SetActive(finalResultWidget, false);
+    SetActive(clientOrder, false);
+    ShowTitle();
+    _decorId = UnlockOffer::Read(PolishMachineL.get()).decorId;
+    ShowToolBar(_decorId != -1);
+    ShowDecorBar();
+}
+
+void OrderCompletedPopup::ShowTitle() {
+    if (!orderNumberText) return;
+    // Complex orders are not part of this game yet: the title always names
+    // the order just finished.
+    const std::string word = BaseModule::LocalizationManager::GetLocalizedValue(OrderTextKey);
+    orderNumberText->text = word + " " + std::to_string(UserData::Instance().GetLevel() - 1);
+}
+
+void OrderCompletedPopup::ShowToolBar(bool decorBarShown) {
+    const UnlockOffer offer = UnlockOffer::Read(PolishMachineL.get());
+    _toolId = offer.toolId;
+    if (_toolId == -1) {
+        if (toolSihloetteSlider) toolSihloetteSlider->gameObject().SetActive(false);
+        SetActive(newToolCloud, false);
+        SetActive(toolDummyStub, true);
+        return;
+    }
+    SetActive(toolDummyStub, false);
+    if (toolProgressFillImage && PolishMachineL) {
+        toolProgressFillImage->sprite = PolishMachineL->GetToolSihlouette(_toolId);
+        if (toolProgressFillImage->sprite) toolProgressFillImage->SetNativeSize();
+    }
+    _toolProgress = offer.toolPercent;
+    _toolFloatProgress = offer.toolPercent / 100.0f;
+    _toolFloatPrevProgress = offer.toolPrevPercent / 100.0f;
+    if (toolProgressText) toolProgressText->text = Percent(offer.toolPrevPercent);
+    if (toolSihloetteSlider) toolSihloetteSlider->SetValueWithoutNotify(_toolFloatPrevProgress);
+    // With a decoration bar the tool bar waits for it to have grown first.
+    if (decorBarShown) {
+        Invoke([this] { _animateToolProgress = true; }, ToolAnimationDelay);
+    } else {
+        _animateToolProgress = true;
+    }
+}
+
+void OrderCompletedPopup::ShowDecorBar() {
+    if (_decorId == -1) {
+        SetActive(decorProgressSliderContent, false);
+        if (toolSihloetteSlider) SetAnchored(&toolSihloetteSlider->gameObject(), {0, 0});
+        SetAnchored(newToolCloud.get(), CentredCloudPosition);
+        return;
+    }
+    const UnlockOffer offer = UnlockOffer::Read(PolishMachineL.get());
+    const int done = offer.decorValues[Current], stretch = offer.decorValues[To];
+    _decorFloatProgress = stretch > 0 ? static_cast<float>(done) / static_cast<float>(stretch) : 0;
+    _decorFloatPrevProgress = offer.decorPrevFraction;
+    if (decorProgressSlider) decorProgressSlider->SetValueWithoutNotify(_decorFloatPrevProgress);
+    _decorProgress = offer.DecorPercent();
+    DrawDecorLines(stretch);
+    SetActive(decorProgressSliderContent, true);
+    _animateDecorProgress = true;
+}
+
+void OrderCompletedPopup::DrawDecorLines(int stretch) {
+    if (!decorLinePrefab || !decorLinesContainer || stretch <= 1) return;
+    const auto* prefabRect = decorLinePrefab->GetComponent<ui::RectTransform>();
+    const float y = prefabRect ? prefabRect->anchoredPosition.y : 0;
+    for (int i = 1; i < stretch; ++i) {
+        engine::GameObject& line = engine().Instantiate(*decorLinePrefab, decorLinesContainer.get());
+        line.SetActive(true);
+        SetAnchored(&line, {DecorBarLength / static_cast<float>(stretch) * static_cast<float>(i), y});
+        _decorLines.push_back(&line);
+    }
+}
+
+float OrderCompletedPopup::Step(float current, float target) const {
+    if (target <= 0) return target;
+    const float t = std::clamp((engine().time() - _startTime) * _sliderAnimSpeed / target, 0.0f, 1.0f);
+    return current + (target - current) * t;
+}
+
+void OrderCompletedPopup::Update() {
+    if (_animateToolProgress && toolSihloetteSlider) {
+        const float bar = Step(toolSihloetteSlider->value(), _toolFloatProgress);
+        toolSihloetteSlider->SetValueWithoutNotify(bar);
+        if (toolProgressText) toolProgressText->text = Percent(static_cast<int>(std::ceil(bar * 100 - 1e-3f)));
+    }
+    if (_animateDecorProgress && decorProgressSlider)
+        decorProgressSlider->SetValueWithoutNotify(Step(decorProgressSlider->value(), _decorFloatProgress));
+}
+
+void OrderCompletedPopup::OnNextClick() {
+    if (_closed) return;
+    _closed = true;
+    StatisticJewelry::MainEvent(FinishEvent, 1);
+    StatisticJewelry::IncreaseNewProgressStat(NewProgressFinishEvent, UserData::Instance().GetLevel());
+    gameObject().SetActive(false);
+    using Type = PopupsManager::PopupType;
+    if (_toolProgress == 100) {
+        NewToolPopup::ShowNewDecorPopup = _decorProgress == 100;
+        if (PopupsManager::Show(Type::NewTool)) return;
+    } else if (_decorProgress == 100) {
+        if (PopupsManager::Show(Type::NewDecor)) return;
+    }
+    PopupsManager::FinishChain(engine());
+}

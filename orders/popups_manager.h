@@ -1,0 +1,67 @@
+// PopupsManager: the game screen's popups shown after an order (the
+// order-completed popup and the new-tool and new-decoration popups), shown
+// and hidden by type. The popups are inactive objects of the screen; the
+// manager only switches them on and off.
+//
+// The chain always ends in a reload of the game screen, which starts the
+// next order (FinishChain). Chests are not part of this game yet, so no
+// chest popup comes before the reload.
+//
+// Lifetimes: screen; Instance is the first live manager.
+#pragma once
+
+#include <map>
+#include <string_view>
+#include <vector>
+
+#include "platform/engine.h"
+#include "platform/process_state.h"
+
+class PopupsManager : public engine::ComponentOf<PopupsManager> {
+public:
+    static constexpr const char* GameScreen = "Release_Game";
+
+    enum class PopupType { NewTool = 0, NewDecor = 1, OrderCompleted = 2 };
+
+    struct PopupData {
+        PopupType type = PopupType::NewTool;
+        engine::Ref<engine::GameObject> gameObj;
+
+        template <class V>
+        void Fields(V& v) {
+            v("type", type);
+            v("gameObj", gameObj);
+        }
+    };
+
+    // ---- scene settings ----
+    std::vector<PopupData> popups;
+
+    template <class V>
+    void Fields(V& v) {
+        v("popups", popups);
+    }
+
+    static inline engine::ProcessLocal<engine::Ref<PopupsManager>> Instance;
+
+    // Activates the popup of `type`; false (nothing shown) when no manager
+    // lives or it has no popup of that type.
+    static bool Show(PopupType type);
+    static void Hide(PopupType type);
+    static bool Has(PopupType type);
+    // The end of the chain: the next order loads.
+    static void FinishChain(engine::Engine& e);
+
+    void Awake() override;
+    void OnDestroy() override;
+
+private:
+    engine::GameObject* Find(PopupType type) const;
+
+    std::map<PopupType, engine::Ref<engine::GameObject>> _popups;
+};
+
+template <>
+struct engine::EnumNames<PopupsManager::PopupType> {
+    static constexpr std::string_view names[] = {"NewTool", "NewDecor", "OrderCompleted"};
+};
