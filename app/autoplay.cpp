@@ -16,6 +16,10 @@
 #include "flow/money_progress.h"
 #include "flow/order_screen_controller.h"
 #include "melting/melting_screen_controller.h"
+#include "orders/new_decor_popup.h"
+#include "orders/new_tool_popup.h"
+#include "orders/order_completed_popup.h"
+#include "orders/user_decors.h"
 #include "platform/camera.h"
 #include "platform/engine.h"
 #include "platform/mesh_renderer.h"
@@ -324,6 +328,7 @@ struct AutoplayBot::State {
         order.coins = UserData::Instance().GetMoney() - moneyAtStart;
         order.tripled = claimed && claimTotal > 0 && order.coins >= claimTotal * FinalScreenController::RewardMultiplier;
         order.seconds = e.time() - orderStart;
+        NoteNewItems();
         reports.push_back(order);
         if (report) report(order, static_cast<int>(reports.size()));
     }
@@ -388,6 +393,9 @@ struct AutoplayBot::State {
         contourAd = claimAd = AdTry::Untried;
         contourSlot = -1;
         claimTotal = 0;
+        popupTry = PopupTry::None;
+        popupOn = nullptr;
+        wantedTool = wantedDecor = -1;
         EnterStep(e, gc.currentStep());
     }
 
@@ -606,9 +614,78 @@ struct AutoplayBot::State {
         actedAt = e.time();
     }
 
+    // The popups after a paid order: continue on the order-completed popup,
+    // get (an ad) on a new-item popup, and lose when the ad gave nothing.
+    // True while a popup is up.
+    enum class PopupTry { None, Seen, Waiting };
+    PopupTry popupTry = PopupTry::None;
+    double popupSeenAt = 0;
+    const engine::GameObject* popupOn = nullptr;
+    int wantedTool = -1, wantedDecor = -1;  // the items get was pressed for
+
+    // The items the ads of the popups gave: the tool get was pressed for if
+    // it became the tool in use, the decoration if the player owns it now.
+    void NoteNewItems() {
+        if (wantedTool != -1 && PolishMachineLogic::GetUserCurPolishMachineId() == wantedTool) order.newTool = wantedTool;
+        const std::vector<int> decors = UserDecors::Instance().GetUnlockedDecors();
+        if (wantedDecor != -1 && std::find(decors.begin(), decors.end(), wantedDecor) != decors.end())
+            order.newDecor = wantedDecor;
+    }
+
+    template <class Popup>
+    bool OnNewItemPopup(engine::Engine& e, Popup* popup, int itemId, int& wanted) {
+        if (!popup || !Shown(&popup->gameObject())) return false;
+        if (popupOn != &popup->gameObject()) {
+            popupOn = &popup->gameObject();
+            popupTry = PopupTry::Seen;
+            popupSeenAt = e.time();
+        }
+        if (popupTry == PopupTry::Seen && e.time() - popupSeenAt > 1.0 && Usable(popup->getButton.get())) {
+            Tap(CentreOf(*popup->getButton));
+            wanted = itemId;
+            popupTry = PopupTry::Waiting;
+            adPressedAt = e.time();
+            return true;
+        }
+        if (popupTry == PopupTry::Waiting) {
+            if (!AdAnswerOverdue(e)) return true;
+            if (Usable(popup->looseButton.get())) Tap(CentreOf(*popup->looseButton));
+            adPressedAt = e.time();  // the next look comes after another wait
+        }
+        return true;
+    }
+
+    bool Popups(engine::Engine& e) {
+        auto* done = e.FindObjectOfType<OrderCompletedPopup>();
+        if (done && Shown(&done->gameObject())) {
+            if (popupOn != &done->gameObject()) {
+                popupOn = &done->gameObject();
+                popupSeenAt = e.time();
+                engine::Log("autoplay: order " + std::to_string(reports.size() + 1) + " popup order_completed at frame " +
+                            std::to_string(e.frameCount()));
+            }
+            if (e.time() - popupSeenAt > 3.0 && Usable(done->nextButton.get())) {
+                Tap(CentreOf(*done->nextButton));
+                popupSeenAt = e.time();
+            }
+            return true;
+        }
+        auto* tool = e.FindObjectOfType<NewToolPopup>();
+        if (tool && Shown(&tool->gameObject()) && popupOn != &tool->gameObject())
+            engine::Log("autoplay: order " + std::to_string(reports.size() + 1) + " popup new_tool at frame " +
+                        std::to_string(e.frameCount()));
+        if (OnNewItemPopup(e, tool, tool ? tool->toolId() : -1, wantedTool)) return true;
+        auto* decor = e.FindObjectOfType<NewDecorPopup>();
+        if (decor && Shown(&decor->gameObject()) && popupOn != &decor->gameObject())
+            engine::Log("autoplay: order " + std::to_string(reports.size() + 1) + " popup new_decoration at frame " +
+                        std::to_string(e.frameCount()));
+        return OnNewItemPopup(e, decor, decor ? decor->decorId() : -1, wantedDecor);
+    }
+
     void Final(engine::Engine& e, double since) {
         order.contour = GameController::GemIndexToCheck;
         if (since < 1.5) return;
+        if ((paid || claimAd != AdTry::Untried) && Popups(e)) return;
         auto* screen = e.FindObjectOfType<FinalScreenController>();
         if (!screen) return;
         if (claimAd == AdTry::Waiting) {
@@ -672,6 +749,8 @@ std::string AutoplayBot::FormatReport(const OrderReport& r, int number) {
     if (!r.metal.empty()) text += ", " + r.metal;
     if (r.rewardedContour) text += ", rewarded contour";
     if (r.tripled) text += ", x3 claimed";
+    if (r.newTool != -1) text += ", new tool " + std::to_string(r.newTool);
+    if (r.newDecor != -1) text += ", new decoration " + std::to_string(r.newDecor);
     return text;
 }
 

@@ -54,6 +54,8 @@ public:
         std::string metal;  // the ring's metal, when the order went through melting
         bool rewardedContour = false;  // a rewarded slot of the contour picker was taken
         bool tripled = false;          // the claim's ad tripled the payout
+        int newTool = -1;              // the tool a new-tool popup gave for an ad
+        int newDecor = -1;             // the decoration a new-decoration popup gave for an ad
     };
 
     // Plays `orders` orders; each finished one is handed to `report` (by

@@ -61,15 +61,16 @@ void OrderCompletedPopup::ShowToolBar(bool decorBarShown) {
         return;
     }
     SetActive(toolDummyStub, false);
-    if (toolProgressFillImage && PolishMachineL) {
-        toolProgressFillImage->sprite = PolishMachineL->GetToolSihlouette(_toolId);
-        if (toolProgressFillImage->sprite) toolProgressFillImage->SetNativeSize();
+    for (ui::Image* image : {toolProgressFillImage.get(), toolSilhouetteBack.get()}) {
+        if (!image || !PolishMachineL) continue;
+        image->sprite = PolishMachineL->GetToolSihlouette(_toolId);
+        if (image->sprite) image->SetNativeSize();
     }
     _toolProgress = offer.toolPercent;
     _toolFloatProgress = offer.toolPercent / 100.0f;
     _toolFloatPrevProgress = offer.toolPrevPercent / 100.0f;
     if (toolProgressText) toolProgressText->text = Percent(offer.toolPrevPercent);
-    if (toolSihloetteSlider) toolSihloetteSlider->SetValueWithoutNotify(_toolFloatPrevProgress);
+    SetToolBar(_toolFloatPrevProgress);
     // With a decoration bar the tool bar waits for it to have grown first.
     if (decorBarShown) {
         Invoke([this] { _animateToolProgress = true; }, ToolAnimationDelay);
@@ -114,10 +115,17 @@ float OrderCompletedPopup::Step(float current, float target) const {
     return current + (target - current) * t;
 }
 
+// The slider keeps the value; the silhouette (sized to its sprite, so not
+// the slider's fill rect) fills up from the bottom with it.
+void OrderCompletedPopup::SetToolBar(float value) {
+    if (toolSihloetteSlider) toolSihloetteSlider->SetValueWithoutNotify(value);
+    if (toolProgressFillImage) toolProgressFillImage->fillAmount = value;
+}
+
 void OrderCompletedPopup::Update() {
     if (_animateToolProgress && toolSihloetteSlider) {
         const float bar = Step(toolSihloetteSlider->value(), _toolFloatProgress);
-        toolSihloetteSlider->SetValueWithoutNotify(bar);
+        SetToolBar(bar);
         if (toolProgressText) toolProgressText->text = Percent(static_cast<int>(std::ceil(bar * 100 - 1e-3f)));
     }
     if (_animateDecorProgress && decorProgressSlider)

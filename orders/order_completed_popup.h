@@ -38,7 +38,8 @@ public:
     engine::Ref<engine::GameObject> toolDummyStub;
     engine::Ref<ui::Slider> toolSihloetteSlider;
     engine::Ref<ui::Text> toolProgressText;
-    engine::Ref<ui::Image> toolProgressFillImage;
+    engine::Ref<ui::Image> toolProgressFillImage;  // a Filled image: the silhouette filling up
+    engine::Ref<ui::Image> toolSilhouetteBack;     // the empty silhouette behind it; may be absent
     engine::Ref<engine::GameObject> newToolCloud;
     engine::Ref<engine::GameObject> decorProgressSliderContent;
     engine::Ref<ui::Slider> decorProgressSlider;
@@ -56,6 +57,7 @@ public:
         v("toolSihloetteSlider", toolSihloetteSlider);
         v("toolProgressText", toolProgressText);
         v("toolProgressFillImage", toolProgressFillImage);
+        v("toolSilhouetteBack", toolSilhouetteBack);
         v("newToolCloud", newToolCloud);
         v("decorProgressSliderContent", decorProgressSliderContent);
         v("decorProgressSlider", decorProgressSlider);
@@ -87,6 +89,7 @@ private:
     void DrawDecorLines(int stretch);
     // One step of a bar toward its target; returns the new value.
     float Step(float current, float target) const;
+    void SetToolBar(float value);
 
     float _startTime = 0;
     int _toolProgress = 0;

@@ -147,6 +147,27 @@ SpritePtr Bubble() {
     return p.ToSprite("Bubble", 100.0f, {0.5f, 0.58f});
 }
 
+SpritePtr Shine() {
+    // Soft rays behind a new item; the popup turns it slowly.
+    Painter p(256, 256);
+    const Vector2 c{128, 128};
+    for (int i = 0; i < 12; ++i) {
+        const float a = 2 * kPi * static_cast<float>(i) / 12.0f, w = kPi / 24.0f;
+        p.FillPolygon({c, c + Vector2{127 * std::cos(a - w), 127 * std::sin(a - w)},
+                       c + Vector2{127 * std::cos(a + w), 127 * std::sin(a + w)}},
+                      WithAlpha(Rgb(255, 236, 150), 0.55f));
+    }
+    p.FillCircle(c, 70, WithAlpha(Rgb(255, 246, 200), 0.6f));
+    return p.ToSprite("Shine", 100.0f);
+}
+
+SpritePtr Close() {
+    Painter p(64, 64);
+    p.StrokePolygon({{16, 16}, {48, 48}}, 9, kWhite, false);
+    p.StrokePolygon({{48, 16}, {16, 48}}, 9, kWhite, false);
+    return p.ToSprite("Close", 100.0f);
+}
+
 SpritePtr Card() {
     Painter p(200, 200);
     p.FillRoundedRect({0, 0}, {200, 200}, 40, WithAlpha(Rgb(120, 80, 110), 0.25f));
@@ -221,6 +242,8 @@ SpritePtr MakeIcon(std::string_view name) {
         {"video", Video},
         {"arrow_down", ArrowDown},
         {"star", Star},
+        {"shine", Shine},
+        {"close", Close},
         {"bubble", Bubble},
         {"card", Card},
         {"step0", [] { return StepIcon(0); }},
