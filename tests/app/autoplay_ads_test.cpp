@@ -174,9 +174,11 @@ TEST(AutoplayAds, TheAdOrderTakesTheRewardedContourAndTheTripledClaimOrPlaysOnWi
             EXPECT_GT(adOrder.coins, 2 * plain.coins) << "the claim triples the order's total";
         }
         if (c.asks) {
-            ASSERT_EQ(played.asked.size(), 2u);
+            // The second order fills the tool bar: the bot asks for the new tool too.
+            ASSERT_EQ(played.asked.size(), 3u);
             EXPECT_EQ(played.asked[0].rfind("Rewarded_cut_shape_", 0), 0u) << played.asked[0];
             EXPECT_EQ(played.asked[1], "Rewarded_final_claim");
+            EXPECT_EQ(played.asked[2], "Rewarded_new_tool");
         } else {
             EXPECT_TRUE(played.asked.empty());
         }
@@ -187,15 +189,19 @@ TEST(AutoplayAds, AnOrdersLineNamesOnlyTheAdsThatPaidOff) {
     struct Case {
         const char* metal;
         bool rewardedContour, tripled;
-        const char* line;
+        int newTool = -1, newDecor = -1;
+        const char* line = "";
     };
     const Case cases[] = {
-        {"", false, false, "order 2: level 2, contour 1, coins 51, 16.4 s"},
-        {"", true, false, "order 2: level 2, contour 1, coins 51, 16.4 s, rewarded contour"},
-        {"", false, true, "order 2: level 2, contour 1, coins 51, 16.4 s, x3 claimed"},
-        {"", true, true, "order 2: level 2, contour 1, coins 51, 16.4 s, rewarded contour, x3 claimed"},
-        {"gold", true, true,
+        {"", false, false, -1, -1, "order 2: level 2, contour 1, coins 51, 16.4 s"},
+        {"", true, false, -1, -1, "order 2: level 2, contour 1, coins 51, 16.4 s, rewarded contour"},
+        {"", false, true, -1, -1, "order 2: level 2, contour 1, coins 51, 16.4 s, x3 claimed"},
+        {"", true, true, -1, -1, "order 2: level 2, contour 1, coins 51, 16.4 s, rewarded contour, x3 claimed"},
+        {"gold", true, true, -1, -1,
          "order 2: level 2, contour 1, coins 51, 16.4 s, gold, rewarded contour, x3 claimed"},
+        {"", false, false, 1, -1, "order 2: level 2, contour 1, coins 51, 16.4 s, new tool 1"},
+        {"", false, true, 2, 0, "order 2: level 2, contour 1, coins 51, 16.4 s, x3 claimed, new tool 2, new decoration 0"},
+        {"", false, false, -1, 3, "order 2: level 2, contour 1, coins 51, 16.4 s, new decoration 3"},
     };
     for (const Case& c : cases) {
         AutoplayBot::OrderReport r;
@@ -206,6 +212,8 @@ TEST(AutoplayAds, AnOrdersLineNamesOnlyTheAdsThatPaidOff) {
         r.metal = c.metal;
         r.rewardedContour = c.rewardedContour;
         r.tripled = c.tripled;
+        r.newTool = c.newTool;
+        r.newDecor = c.newDecor;
         EXPECT_EQ(AutoplayBot::FormatReport(r, 2), c.line);
     }
 }

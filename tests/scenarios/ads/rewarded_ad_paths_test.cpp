@@ -21,6 +21,7 @@
 #include "flow/final_screen_controller.h"
 #include "flow/game_controller.h"
 #include "flow/money_progress.h"
+#include "orders/order_completed_popup.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
 #include "player/user_data.h"
@@ -137,14 +138,26 @@ TEST_P(RewardedAdPaths, ThroughTheOrderWithTheSandboxAds) {
     const int coinsBefore = engine::Prefs().GetInt(UserData::Money);
     ASSERT_GT(plainTotal, 0);
     game.Press(*finalScreen->claimButton);
+    // The claim's answer pays the order; the order-completed popup shows
+    // the progress toward the next tool, and its continue loads the next order.
+    OrderCompletedPopup* popup = nullptr;
+    ASSERT_TRUE(harness.StepUntil(
+        [&] {
+            popup = game.engine().FindObjectOfType<OrderCompletedPopup>();
+            return popup != nullptr;
+        },
+        4 * AdScenario::kAdSeconds))
+        << "the claim's answer pays the order and the order-completed popup opens";
+    harness.StepSeconds(1);
+    game.Press(*popup->nextButton);
     ASSERT_TRUE(harness.StepUntil(
         [&] {
             const GameController* next = GameController::Instance.get();
             return !game.engine().FindObjectOfType<FinalScreenController>() && next &&
                    next->currentStep() == Steps::CharacterOrder;
         },
-        4 * AdScenario::kAdSeconds))
-        << "the claim's answer pays the order and the next one loads";
+        2))
+        << "the popup's continue loads the next order";
     EXPECT_EQ(engine::Prefs().GetInt(UserData::Money), coinsBefore + plainTotal * (rewarded ? 3 : 1));
     // The next order's interstitial plays (or fails) over the order screen.
     harness.StepSeconds(3 * AdScenario::kAdSeconds);
