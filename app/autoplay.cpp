@@ -49,6 +49,7 @@ constexpr double kPickerLookSeconds = 1.0;  // the melting screen shows its meta
 constexpr int kPasses = 3;                 // rounds of cut lines, each closer and with more directions
 constexpr double kAdAnswerSeconds = 4.0;   // an ad press unanswered (no overlay either) this long is given up
 constexpr double kClosePressSeconds = 1.0;  // between presses of an ad's close button
+constexpr double kPopupLookSeconds = 4.5;   // the order-completed popup's bars grow before continue
 
 // The sandbox ad network's overlay (platform/ads_sandbox, named here so the
 // bot does not link it): a root object whose children are on screen while an
@@ -664,7 +665,7 @@ struct AutoplayBot::State {
                 engine::Log("autoplay: order " + std::to_string(reports.size() + 1) + " popup order_completed at frame " +
                             std::to_string(e.frameCount()));
             }
-            if (e.time() - popupSeenAt > 3.0 && Usable(done->nextButton.get())) {
+            if (e.time() - popupSeenAt > kPopupLookSeconds && Usable(done->nextButton.get())) {
                 Tap(CentreOf(*done->nextButton));
                 popupSeenAt = e.time();
             }
