@@ -8,6 +8,7 @@
 #include "melting/scene_types.h"
 #include "orders/scene_types.h"
 #include "platform/scene_types.h"
+#include "player/scene_types.h"
 #include "polishing/scene_types.h"
 #include "ui/scene_types.h"
 
@@ -26,6 +27,7 @@ void RegisterSceneTypes(engine::SceneRegistry& registry) {
     RegisterPolishingSceneTypes(registry);
     RegisterMeltingSceneTypes(registry);
     RegisterOrdersSceneTypes(registry);
+    RegisterPlayerSceneTypes(registry);
     release_game::RegisterReleaseGameSceneTypes(registry);
 }
 

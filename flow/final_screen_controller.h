@@ -12,7 +12,8 @@
 //
 // Parts that come with later screens are treated as absent: without a
 // complex-order controller every order is single, and without a popups
-// manager the final screen loads "Release_Game" itself.
+// manager the final screen loads "Release_Game" itself (after the rating
+// popup, when that is due: it loads the screen as it hides).
 //
 // Lifetimes: screen only (the order total it settles is MoneyProgress's).
 #pragma once
@@ -22,6 +23,7 @@
 #include "platform/animator.h"
 #include "platform/engine.h"
 #include "platform/ui.h"
+#include "player/rating_popup_controller.h"
 
 class FinalScreenController : public engine::ComponentOf<FinalScreenController> {
 public:
@@ -44,6 +46,7 @@ public:
     engine::Ref<engine::GameObject> finalDecorationView;
     engine::Ref<engine::Transform> decorationContainer;
     engine::Ref<orders::CoinsSpawner> coinBurst;  // plays when the order is paid; may be absent
+    engine::Ref<RatingPopupController> ratingPopup;  // may come up before the next order; may be absent
 
     template <class V>
     void Fields(V& v) {
@@ -59,6 +62,7 @@ public:
         v("finalDecorationView", finalDecorationView);
         v("decorationContainer", decorationContainer);
         v("coinBurst", coinBurst);
+        v("ratingPopup", ratingPopup);
     }
 
     // Pays the order and goes on to the next one; only the first call acts.
@@ -82,6 +86,7 @@ private:
     void OnContinueClick();
     void OnRewardReceived(bool rewarded);
     void LockButtons();
+    void LoadNextOrder();  // or the rating popup first, which loads it when it hides
 
     // Answers for the parts of later screens (see the file comment).
     bool IsComplexOrder() const { return false; }
