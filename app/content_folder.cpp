@@ -18,17 +18,30 @@ std::filesystem::path ExecutableFolder() {
     return ec ? std::filesystem::path() : self.parent_path();
 }
 
-std::filesystem::path FindContentData(const std::filesystem::path& executableFolder) {
+namespace {
+
+// `name` beside the executable, else in the installed game's share folder.
+std::filesystem::path FindBesideExecutable(const std::filesystem::path& executableFolder, const char* name) {
     if (executableFolder.empty()) return {};
     const std::filesystem::path candidates[] = {
-        executableFolder / "data",
-        executableFolder / ".." / "share" / "jewelry" / "data",
+        executableFolder / name,
+        executableFolder / ".." / "share" / "jewelry" / name,
     };
     for (const std::filesystem::path& candidate : candidates) {
         std::error_code ec;
         if (std::filesystem::is_directory(candidate, ec)) return std::filesystem::weakly_canonical(candidate, ec);
     }
     return {};
+}
+
+}  // namespace
+
+std::filesystem::path FindContentData(const std::filesystem::path& executableFolder) {
+    return FindBesideExecutable(executableFolder, "data");
+}
+
+std::filesystem::path FindNotificationIcons(const std::filesystem::path& executableFolder) {
+    return FindBesideExecutable(executableFolder, "notification_icons");
 }
 
 }  // namespace app

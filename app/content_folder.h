@@ -14,4 +14,8 @@ std::filesystem::path ExecutableFolder();
 // installed game (<bin>/../share/jewelry/data); empty when neither exists.
 std::filesystem::path FindContentData(const std::filesystem::path& executableFolder);
 
+// The reminders' icons drawn at build time, in the same two places
+// (<bin>/notification_icons, <bin>/../share/jewelry/notification_icons).
+std::filesystem::path FindNotificationIcons(const std::filesystem::path& executableFolder);
+
 }  // namespace app

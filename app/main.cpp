@@ -14,16 +14,20 @@
 #include "app/data_folder.h"
 #include "app/device_facts.h"
 #include "app/headless_runner.h"
+#include "app/notification_list.h"
 #include "app/options.h"
 #include "app/pointer_script.h"
 #include "content/screens.h"
 #include "flow/custom_tags.h"
+#include "notifications/notifications_scheduler.h"
+#include "notifications/session_notifications.h"
 #include "platform/ads_sandbox/sandbox_ad_network.h"
 #include "platform/camera.h"
 #include "platform/desktop/desktop_analytics.h"
 #include "platform/engine.h"
 #include "platform/net/curl_http.h"
 #include "platform/net/curl_mail.h"
+#include "platform/notifications_desktop/desktop_notifications.h"
 #include "platform/platform.h"
 #include "platform/resources.h"
 #include "platform/settings.h"
@@ -45,7 +49,7 @@ bool ReadFile(const std::string& path, std::string& out) {
 // settings file, the SQLite store in the data folder, the seeded generator,
 // the source tree's content folder, the device facts, the analytics sinks,
 // the HTTP client, the mail sender (when the settings name an account), the
-// system browser and the sandbox ad network.
+// system browser, the sandbox ad network and the reminders.
 engine::Platform DesktopPlatform(const app::Options& options, const std::filesystem::path& dataDir) {
     engine::Platform platform;
     engine::Result<engine::SettingValues> settings = engine::Settings::ReadFile(
@@ -71,6 +75,13 @@ engine::Platform DesktopPlatform(const app::Options& options, const std::filesys
     platform.openUrl = [](const std::string& url) { return engine::OpenURL(url); };
     platform.adNetwork = std::make_unique<engine::ads_sandbox::SandboxAdNetwork>(
         engine::ads_sandbox::SandboxAdOptionsFrom(platform.settings));
+    engine::desktop::DesktopNotificationsOptions reminders;
+    reminders.tableFile = dataDir / engine::desktop::kNotificationsTableFile;
+    reminders.iconFolder = app::FindNotificationIcons(exeFolder);
+    reminders.launchedFrom = options.openedFromNotification;
+    // Listing the table shows nothing, so it needs no notification service.
+    if (!options.listNotifications) reminders.poster = engine::desktop::MakeSessionBusPoster("Jewelry");
+    platform.notifications = std::make_unique<engine::desktop::DesktopNotifications>(std::move(reminders));
     return platform;
 }
 
@@ -104,6 +115,11 @@ int main(int argc, char** argv) {
     app::DeclareAdRotationSettings();
     engine::ads_sandbox::DeclareSandboxAdSettings();
     engine::Platform::Install(DesktopPlatform(options, dataDir));
+    if (options.listNotifications) {
+        auto& reminders = static_cast<engine::desktop::DesktopNotifications&>(engine::MobileNotifications());
+        std::fputs(app::NotificationListText(reminders.Reminders(), engine::Clock::LocalOffset()).c_str(), stdout);
+        return 0;
+    }
     // Lives for the run: the ads module asks it for the rotation (see ad_rotation.h).
     const std::unique_ptr<rotation_server::RotationServer> adRotation = app::StartInProcessRotation();
 
@@ -136,6 +152,17 @@ int main(int argc, char** argv) {
         return 2;
     }
     engine.LoadScreen(first);
+    // The notifications' part of the session start, here until the game opens
+    // on a loading screen: the opening reminder is reported (the screen's
+    // analytics hub now exists), and a kept scheduler posts the new set when
+    // it starts in the first frame.
+    notifications::StartSessionNotifications();
+    {
+        auto build = engine.BeginBuild();
+        engine::GameObject& reminders = engine.CreateObject("NotificationsScheduler");
+        reminders.AddComponent<NotificationsScheduler>();
+        engine.DontDestroyOnLoad(reminders);
+    }
 
     if (!options.headless) {
         engine::WindowOptions window;

@@ -36,7 +36,12 @@ Options:
   --autoplay N          play N whole orders by bot (headless or windowed)
   --size WxH            window or frame size in pixels (default 720x1280)
   --frame-time S        seconds per frame in headless mode (default 1/60)
-  --from-notification   start as if opened from a notification
+  --from-notification ID
+                        start as if opened from the reminder ID (an id listed by
+                        --notifications): its custom data is reported as the
+                        opening reminder's
+  --notifications       list the scheduled reminders (id, channel, local fire
+                        time, title) and exit
   --watch-content       reload the current screen when a file under content/data
                         changes (windowed runs)
   --help                show this text
@@ -59,7 +64,11 @@ engine::Result<Options> ParseOptions(const std::vector<std::string>& args) {
         } else if (a == "--headless") {
             o.headless = true;
         } else if (a == "--from-notification") {
-            o.openedFromNotification = true;
+            int id = 0;
+            if (!value(v) || !ParseNumber(v, id) || id < 1) return fail("--from-notification needs a reminder id >= 1");
+            o.openedFromNotification = id;
+        } else if (a == "--notifications") {
+            o.listNotifications = true;
         } else if (a == "--watch-content") {
             o.watchContent = true;
         } else if (a == "--data-dir") {

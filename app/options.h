@@ -25,7 +25,8 @@ struct Options {
     int width = 720;
     int height = 1280;
     double frameTime = 1.0 / 60.0;  // seconds per frame in headless mode
-    bool openedFromNotification = false;
+    std::optional<int> openedFromNotification;  // the reminder id the game was opened from
+    bool listNotifications = false;             // print the scheduled reminders and exit
     bool watchContent = false;  // windowed: reload the screen when a content data file changes
 };
 

@@ -6,6 +6,7 @@
 #include "cutting/scene_types.h"
 #include "flow/scene_types.h"
 #include "melting/scene_types.h"
+#include "notifications/scene_types.h"
 #include "orders/scene_types.h"
 #include "platform/scene_types.h"
 #include "player/scene_types.h"
@@ -28,6 +29,7 @@ void RegisterSceneTypes(engine::SceneRegistry& registry) {
     RegisterMeltingSceneTypes(registry);
     RegisterOrdersSceneTypes(registry);
     RegisterPlayerSceneTypes(registry);
+    notifications::RegisterSceneTypes(registry);
     release_game::RegisterReleaseGameSceneTypes(registry);
 }
 

@@ -8,6 +8,8 @@
 #include "cutting/stones_configs.h"
 #include "flow/game_controller.h"
 #include "flow/money_progress.h"
+#include "orders/pending_payout.h"
+#include "orders/unlock_offer.h"
 #include "platform/render_component.h"
 #include "player/user_data.h"
 #include "ui/localization_manager.h"
@@ -69,6 +71,7 @@ void FinalScreenController::Start() {
     ShowClient(good);
     ShowTable();
     const int total = MoneyProgress::GetMoneyEarnedTotal(good);
+    PendingPayout::Keep(total);
     if (moneyValue) moneyValue->text = "+" + std::to_string(total);
     if (finalText) BaseModule::LocalizationManager::SetLocalizedText(finalText, good ? GoodTextKey : BadTextKey);
 }
@@ -145,6 +148,7 @@ void FinalScreenController::OnRewardReceived(bool rewarded) {
         StatisticJewelry::AdShownRewarded(RewardStatName, UserData::Instance().GetLevel() - 1);
         UserData::Instance().OnRewardedVideoWatched();
         MoneyProgress::MultiplyTotalMoney(RewardMultiplier);
+        PendingPayout::Keep(MoneyProgress::moneyEarned);
     }
     NextRound();
 }
@@ -157,11 +161,11 @@ void FinalScreenController::NextRound() {
     StatisticJewelry::ProgressFinishLevel();
     StatisticJewelry::MainEvent(StatisticJewelry::MainOrderFinish, 1);
     StatisticJewelry::IncreaseNewProgressStat(StatisticJewelry::NewProgressOrderFinish, level);
-    UserData::Instance().UpdateMoney(MoneyProgress::moneyEarned);
+    PendingPayout::Credit();
     MoneyProgress::ResetBar();
-    // The order-completed popup leads on to the next order itself; without
-    // one the next order loads now.
-    if (ShowOrderCompletedPopup()) return;
+    // The order-completed popup leads on to the next order itself when there
+    // is something left to unlock; otherwise the next order loads now.
+    if (UnlockOffer::AnythingToUnlock(polishMachineLogic.get()) && ShowOrderCompletedPopup()) return;
     // The paid coins fly to the counter before the next order loads.
     if (coinBurst) {
         MoneyProgress::Hide();  // the reset bar stays out of the burst's way

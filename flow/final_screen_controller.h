@@ -5,17 +5,22 @@
 // pays it, clears it and loads the next order once the coin burst (when
 // the screen has one) has carried the coins to the counter.
 //
-// The order is paid once: the first NextRound (continue pressed, or the
-// rewarded ad answered) pays and moves on; any later one does nothing, so a
-// continue pressed while the ad is pending, or an ad that answers twice,
-// neither pays again nor multiplies a total that is already paid.
+// The order is paid once: the settled total is kept as the pending payout
+// (orders/pending_payout.h) as soon as the screen opens, since the level and
+// the stone have moved on by then; the first NextRound (continue pressed, or
+// the rewarded ad answered) credits it and moves on, and any later one does
+// nothing, so a continue pressed while the ad is pending, or an ad that
+// answers twice, neither pays again nor multiplies a total that is already
+// paid. Leaving the screen any other way (restart, the process ending)
+// leaves the payout to the next level start.
 //
 // Parts that come with later screens are treated as absent: without a
 // complex-order controller every order is single, and without a popups
 // manager the final screen loads "Release_Game" itself (after the rating
 // popup, when that is due: it loads the screen as it hides).
 //
-// Lifetimes: screen only (the order total it settles is MoneyProgress's).
+// Lifetimes: screen, and saved through PendingPayout (the order total it
+// settles is MoneyProgress's).
 #pragma once
 
 #include "ads/ads_manager_link.h"
@@ -23,6 +28,7 @@
 #include "platform/animator.h"
 #include "platform/engine.h"
 #include "platform/ui.h"
+#include "polishing/polish_machine_logic.h"
 #include "player/rating_popup_controller.h"
 
 class FinalScreenController : public engine::ComponentOf<FinalScreenController> {
@@ -45,6 +51,7 @@ public:
     engine::Ref<engine::Transform> ringPreviewHolder, stonePreviewHolder;
     engine::Ref<engine::GameObject> finalDecorationView;
     engine::Ref<engine::Transform> decorationContainer;
+    engine::Ref<PolishMachineLogic> polishMachineLogic;  // the tools catalogue, for the unlock progress
     engine::Ref<orders::CoinsSpawner> coinBurst;  // plays when the order is paid; may be absent
     engine::Ref<RatingPopupController> ratingPopup;  // may come up before the next order; may be absent
 
@@ -61,6 +68,7 @@ public:
         v("stonePreviewHolder", stonePreviewHolder);
         v("finalDecorationView", finalDecorationView);
         v("decorationContainer", decorationContainer);
+        v("polishMachineLogic", polishMachineLogic);
         v("coinBurst", coinBurst);
         v("ratingPopup", ratingPopup);
     }

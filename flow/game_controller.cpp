@@ -17,6 +17,7 @@
 #include "flow/money_progress.h"
 #include "flow/order_screen_controller.h"
 #include "flow/progressbar_controller.h"
+#include "orders/pending_payout.h"
 #include "platform/physics.h"
 #include "player/user_data.h"
 #include "polishing/polish_machine_logic.h"
@@ -65,6 +66,7 @@ void GameController::OnDestroy() {
 
 void GameController::StartLevel() {
     UserData::IncreaseLevelsCompletedAtSession();
+    CreditPendingPayout();
 
     _startTime = engine().time();
     if (stoneRotation) stoneRotation->localRotation = engine::Quaternion::identity();
@@ -78,6 +80,15 @@ void GameController::StartLevel() {
     InitCharacterOrderStep();
     BindButtons();
     ReportLevelStart();
+}
+
+void GameController::CreditPendingPayout() {
+    // The last order's final screen was left without continue (the restart
+    // button, or the process ended there): its settled total is paid now and
+    // must not be counted into this order's total as well.
+    if (!PendingPayout::IsPending()) return;
+    PendingPayout::Credit();
+    MoneyProgress::moneyEarned = 0;
 }
 
 void GameController::BindButtons() {

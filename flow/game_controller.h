@@ -327,6 +327,8 @@ public:
 private:
     // Level start, in the documented order.
     void StartLevel();
+    // Pays an order whose final screen was left without continue.
+    void CreditPendingPayout();
     void BindButtons();
     void ShowVibroSprite();
     void SetHeader(const std::string& key);

@@ -6,6 +6,8 @@
 #include "cutting/stones_configs.h"
 #include "flow/game_controller.h"
 #include "flow/game_utils.h"
+#include "orders/decors_configs.h"
+#include "orders/user_decors.h"
 #include "player/user_data.h"
 #include "ui/localization_manager.h"
 
@@ -141,6 +143,13 @@ void OrderScreenController::ShowOrderPreview() {
         engine::GameObject& stone = engine().Instantiate(*clean, StonePreviewHolder.get());
         TurnToFinalRotation(stone.transform(), r);
     }
+}
+
+std::vector<OrderScreenController::TableDecoration> OrderScreenController::UnlockedTableDecorations() {
+    std::vector<TableDecoration> placed;
+    for (int id : UserDecors::Instance().GetUnlockedDecors())
+        placed.push_back({DecorsConfigs::GetPositionOnTable(id), DecorsConfigs::GetSprite(id)});
+    return placed;
 }
 
 void OrderScreenController::PlaceTableDecorations() {

@@ -5,8 +5,7 @@
 // world ends the step and starts cutting.
 //
 // Parts that come with later screens are treated as absent: without a
-// complex-order controller every order is single, without the decorations
-// catalogue the table stays empty, and without an ads manager (see
+// complex-order controller every order is single, and without an ads manager (see
 // ads/ads_manager_link.h) the interstitial is not requested and a cancel logs
 // "No instance for AdsManager".
 //
@@ -97,12 +96,15 @@ private:
     void StartWalk();
     void ShowOrderPreview();
     void PlaceTableDecorations();
+    // The owned decorations (UserDecors), in unlock order, as the catalogue
+    // places and draws them (an id it lacks stands at the table's origin
+    // without a picture).
+    static std::vector<TableDecoration> UnlockedTableDecorations();
     void TakeOrder();
     void CancelInterstitial();
 
     // Answers for the parts of later screens (see the file comment).
     bool IsComplexOrder() const { return false; }
-    std::vector<TableDecoration> UnlockedTableDecorations() const { return {}; }
 
     bool _orderTaken = false;  // the press that starts cutting happened
 

@@ -4,7 +4,8 @@
 //
 // One frame (Step):
 //   1. time advances; input is latched; the platform's HTTP client is polled
-//      (completions of earlier frames run); FramePhase::FrameStart hooks
+//      (completions of earlier frames run), then its ad network and local
+//      notifications (events that became due); FramePhase::FrameStart hooks
 //   2. pending Start calls
 //   3. fixed steps while the fixed clock is behind the frame's time: each runs
 //      Start of new components, FixedUpdate, FramePhase::AfterFixedUpdate

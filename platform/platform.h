@@ -1,7 +1,8 @@
 // The services of the process, held in one place: the preferences store, the
 // wall clock, the random source, the loaded settings, the resource folder,
 // the device facts, the analytics SDKs, the Java bridge, the HTTP client, the
-// mail sender, the system browser and the ad network SDK.
+// mail sender, the system browser, the ad network SDK and the local
+// notifications.
 //
 // The runner builds the desktop platform and installs it with one call; tests
 // install a fake one (platform/fakes/test_platform.h). Game code reaches the
@@ -23,6 +24,7 @@
 #include "platform/http.h"
 #include "platform/java_bridge.h"
 #include "platform/mail.h"
+#include "platform/notifications.h"
 #include "platform/prefs.h"
 #include "platform/random.h"
 #include "platform/resources.h"
@@ -43,6 +45,7 @@ struct Platform {
     std::unique_ptr<IMailSender> mail;        // null: mail is off, every message is refused
     std::function<bool(const std::string&)> openUrl;  // the system browser; null: nothing opens (logged)
     std::unique_ptr<IAdNetwork> adNetwork;    // null: a network with no fill; made on first use
+    std::unique_ptr<IMobileNotifications> notifications;  // null: keeps nothing; made on first use
 
     // The installed platform. Its address never changes, so a reference to
     // one of its services stays valid across Install (it then sees the new one).

@@ -6,6 +6,7 @@
 #include "content/release_game/contour_shapes.h"
 #include "content/release_game/contour_sprites.h"
 #include "content/release_game/contour_shapes.h"
+#include "content/release_game/decorations.h"
 #include "content/release_game/dirt_textures.h"
 #include "content/release_game/icons.h"
 #include "content/release_game/melting_workshop.h"
@@ -59,6 +60,17 @@ void AddPictures(engine::SceneRegistry& r) {
     r.AddGenerator<Sprite>("tool_icon", [](GeneratorArgs& a) {
         const std::string tool = a.Need<std::string>("tool");
         return Checked(a, MakeToolIcon(tool, a.Get<bool>("silhouette", false)), "tool", tool);
+    });
+    // "kind": table (standing on its base), chest (on a glow, the chest prize).
+    r.AddGenerator<Sprite>("decoration_sprite", [](GeneratorArgs& a) -> std::shared_ptr<Sprite> {
+        const std::string key = a.Need<std::string>("decoration");
+        const std::string kind = a.Get<std::string>("kind", "table");
+        if (kind != "table" && kind != "chest") {
+            a.Error("kind", "expected table or chest");
+            return nullptr;
+        }
+        const DecorationPicture picture = kind == "chest" ? DecorationPicture::Chest : DecorationPicture::Table;
+        return Checked(a, MakeDecorationSprite(key, picture), "decoration", key);
     });
     r.AddGenerator<Sprite>("client_sprite", [](GeneratorArgs& a) {
         const std::string look = a.Need<std::string>("look");

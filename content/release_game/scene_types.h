@@ -18,6 +18,8 @@ void RegisterReleaseGameSceneTypes(engine::SceneRegistry& registry);
 //   "client_sprite"    look (lady, gentleman, granny, student), part (hair_back,
 //                      hair_front, body, head, face, face_happy, face_sad)
 //   "contour_sprite"   contour (key), kind: outline, small, shop, order
+//   "decoration_sprite" decoration (vase, jewel_box, desk_lamp, cactus, cat,
+//                      mirror, crystal_ball, candle), kind: table (default), chest
 // Textures: "dirt_mask" seed (11), "frost_texture" seed (5); "wood_texture" is
 // shared with the showcase (content/shared_scene_types.h).
 // Meshes:

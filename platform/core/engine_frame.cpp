@@ -69,6 +69,9 @@ void Engine::Step(float frameSeconds) {
     // Ad network events that became due (loads finished, shown ads ended).
     if (IAdNetwork* ads = Platform::Current().adNetwork.get())
         Guarded(callDepth_, "ad network", [ads, frameSeconds] { ads->Update(frameSeconds); });
+    // Reminders that became due while the game runs.
+    if (IMobileNotifications* reminders = Platform::Current().notifications.get())
+        Guarded(callDepth_, "notifications", [reminders] { reminders->Update(); });
     RunPhaseHooks(FramePhase::FrameStart);
     RunPendingStarts();
 

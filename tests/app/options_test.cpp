@@ -9,7 +9,7 @@ TEST(Options, ParsesEveryOption) {
     auto r = ParseOptions({"--headless", "--data-dir", "/tmp/d", "--settings", "s.json", "--script", "a.txt",
                            "--frames", "120", "--seconds", "2.5", "--seed", "7", "--screen", "Showcase",
                            "--screenshot", "o.png", "--autoplay", "3", "--size", "360x640", "--frame-time",
-                           "0.02", "--from-notification", "--watch-content"});
+                           "0.02", "--from-notification", "12", "--notifications", "--watch-content"});
     ASSERT_TRUE(r) << r.error().message;
     const Options& o = *r;
     EXPECT_TRUE(o.headless);
@@ -25,7 +25,8 @@ TEST(Options, ParsesEveryOption) {
     EXPECT_EQ(o.width, 360);
     EXPECT_EQ(o.height, 640);
     EXPECT_DOUBLE_EQ(o.frameTime, 0.02);
-    EXPECT_TRUE(o.openedFromNotification);
+    EXPECT_EQ(o.openedFromNotification, 12);
+    EXPECT_TRUE(o.listNotifications);
     EXPECT_TRUE(o.watchContent);
 }
 
@@ -34,6 +35,7 @@ TEST(Options, RejectsBadValues) {
         {"--frames"},          {"--frames", "-1"},     {"--frames", "12x"}, {"--seconds", "abc"},
         {"--seed", "-3"},      {"--autoplay", "0"},    {"--size", "720"},   {"--size", "10x10"},
         {"--frame-time", "0"}, {"--what"},             {"--data-dir"},
+        {"--from-notification"}, {"--from-notification", "0"}, {"--from-notification", "x7"},
     };
     for (const auto& args : bad) {
         auto r = ParseOptions(args);
@@ -45,7 +47,8 @@ TEST(Options, RejectsBadValues) {
 TEST(Options, HelpListsEveryOption) {
     std::string help = HelpText();
     for (const char* o : {"--headless", "--data-dir", "--settings", "--script", "--frames", "--seconds", "--seed",
-                          "--screen", "--screenshot", "--autoplay", "--size", "--frame-time", "--watch-content", "--help"})
+                          "--screen", "--screenshot", "--autoplay", "--size", "--frame-time", "--watch-content", "--help",
+                          "--from-notification", "--notifications"})
         EXPECT_NE(help.find(o), std::string::npos) << o;
 }
 

@@ -16,7 +16,10 @@
 #include "melting/melting_screen_controller.h"
 #include "melting/metall_picker_widget.h"
 #include "orders/coins_spawner.h"
+#include "orders/decors_configs.h"
+#include "orders/user_decors.h"
 #include "platform/log.h"
+#include "platform/sprite_renderer.h"
 #include "polishing/polish_machine.h"
 #include "polishing/tools_picker_widget.h"
 #include "tests/content/release_game/release_game_fixture.h"
@@ -74,17 +77,18 @@ TEST_F(ReleaseGameTest, EveryOtherControllerOfTheScreenIsWired) {
         engine::Component* component;
         Names leftEmpty;
     } controllers[] = {
-        // Complex orders, VIP clients and table decorations come later.
+        // Complex orders and VIP clients come later.
         {"order screen", OrderScreenController::Instance.get(),
-         {"ComplexOrderPreview", "ComplexOrderPreviewContainer", "vipIcon", "decorPrefab"}},
+         {"ComplexOrderPreview", "ComplexOrderPreviewContainer", "vipIcon"}},
         {"money bar", MoneyProgress::Instance.get(), {}},
         {"step progress bar", ProgressbarController::Instance.get(), {}},
         // The machine makes the tool model itself when its step starts.
         {"polishing machine", machine, {"CurrentMachineGO"}},
         {"tools catalogue", machine->PolishMachinesConfig.get(), {}},
-        // Table decorations come later.
+        // The complex order's decoration view comes later.
         {"final screen", E().FindObjectOfType<FinalScreenController>(true),
          {"finalDecorationView", "decorationContainer"}},
+        {"decorations catalogue", DecorsConfigs::Instance.get(), {}},
         {"cut-line input", E().FindObjectOfType<cutting::ScreenLineRenderer>(true), {}},
         {"contour picker", E().FindObjectOfType<ContourPickerWidget>(true), {}},
         {"tools picker", E().FindObjectOfType<ToolsPickerWidget>(true), {}},
@@ -155,6 +159,35 @@ TEST_F(ReleaseGameTest, EveryOtherControllerOfTheScreenIsWired) {
     EXPECT_EQ(screen.FindState("Melting")->clip->events.back().functionName, "OnBarsMelted");
     for (const char* trigger : {"ZoomIn", "ZoomOut"})
         EXPECT_NE(melting->cameraAnimator->controller->FindParameter(trigger), nullptr) << trigger;
+}
+
+// Every decoration has its two pictures, and the owned ones stand on the
+// order screen's table where the catalogue places them, in unlock order.
+TEST_F(ReleaseGameTest, TheOwnedDecorationsStandOnTheTable) {
+    engine::Prefs().SetString(UserDecors::UserDecorsKey, "5,0,2");
+    Load();
+    const DecorsConfigs* catalogue = DecorsConfigs::Instance.get();
+    ASSERT_NE(catalogue, nullptr);
+    ASSERT_GE(catalogue->decors.size(), 8u);
+    ASSERT_EQ(catalogue->spritesForChests.size(), catalogue->decors.size());
+    for (int id : DecorsConfigs::GetAllIds()) {
+        SCOPED_TRACE(id);
+        EXPECT_TRUE(DecorsConfigs::GetSprite(id));
+        EXPECT_TRUE(DecorsConfigs::GetSpriteForChests(id));
+        EXPECT_GT(DecorsConfigs::GetDropPopupScale(id).x, 0.0f);
+    }
+
+    engine::Transform& table = OrderScreenController::Instance->table->transform();
+    std::vector<engine::Transform*> placed;
+    for (int i = 0; i < table.childCount(); ++i)
+        if (table.GetChild(i).gameObject().GetComponent<engine::SpriteRenderer>()) placed.push_back(&table.GetChild(i));
+    ASSERT_EQ(placed.size(), 3u);
+    const int owned[] = {5, 0, 2};
+    for (std::size_t i = 0; i < placed.size(); ++i) {
+        SCOPED_TRACE(owned[i]);
+        EXPECT_EQ(placed[i]->localPosition, DecorsConfigs::GetPositionOnTable(owned[i]));
+        EXPECT_EQ(placed[i]->gameObject().GetComponent<engine::SpriteRenderer>()->sprite, DecorsConfigs::GetSprite(owned[i]));
+    }
 }
 
 // The table comes from the system language; a language without a table of

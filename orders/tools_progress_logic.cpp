@@ -1,0 +1,30 @@
+#include "orders/tools_progress_logic.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "orders/progress_stretch.h"
+
+namespace {
+
+ProgressStretch ToolStretch() {
+    return ProgressStretch::Read(ToolsProgressLogic::LevelsNeedToGetNewTool, ToolsProgressLogic::CapIndexKey,
+                                 ToolsProgressLogic::SinceKey);
+}
+
+}  // namespace
+
+int ToolsProgressLogic::GetProgress() const {
+    const ProgressStretch s = ToolStretch();
+    const float percent = std::ceil(static_cast<float>(s.current) * 100.0f / static_cast<float>(s.to));
+    return std::clamp(static_cast<int>(percent), 0, 100);
+}
+
+int ToolsProgressLogic::GetPrevProgress() const {
+    const ProgressStretch s = ToolStretch();
+    return s.current - 1 < 0 ? 0 : (s.current - 1) * 100 / s.to;
+}
+
+void ToolsProgressLogic::IncreaseIndices() {
+    ProgressStretch::StartNext(LevelsNeedToGetNewTool, CapIndexKey, SinceKey);
+}
