@@ -169,9 +169,17 @@ void FinalScreenController::NextRound() {
     // The paid coins fly to the counter before the next order loads.
     if (coinBurst) {
         MoneyProgress::Hide();  // the reset bar stays out of the burst's way
-        coinBurst->Play([&e = engine()] { e.LoadScreen(GameScreen); });
+        coinBurst->Play([self = engine::Ref<FinalScreenController>(this), &e = engine()] {
+            if (self) self->LoadNextOrder();
+            else e.LoadScreen(GameScreen);
+        });
         return;
     }
+    LoadNextOrder();
+}
+
+void FinalScreenController::LoadNextOrder() {
+    if (ratingPopup && ratingPopup->ShowIfDue(UserData::Instance().GetLevel() - 1)) return;
     engine().LoadScreen(GameScreen);
 }
 

@@ -16,7 +16,8 @@
 //
 // Parts that come with later screens are treated as absent: without a
 // complex-order controller every order is single, and without a popups
-// manager the final screen loads "Release_Game" itself.
+// manager the final screen loads "Release_Game" itself (after the rating
+// popup, when that is due: it loads the screen as it hides).
 //
 // Lifetimes: screen, and saved through PendingPayout (the order total it
 // settles is MoneyProgress's).
@@ -28,6 +29,7 @@
 #include "platform/engine.h"
 #include "platform/ui.h"
 #include "polishing/polish_machine_logic.h"
+#include "player/rating_popup_controller.h"
 
 class FinalScreenController : public engine::ComponentOf<FinalScreenController> {
 public:
@@ -51,6 +53,7 @@ public:
     engine::Ref<engine::Transform> decorationContainer;
     engine::Ref<PolishMachineLogic> polishMachineLogic;  // the tools catalogue, for the unlock progress
     engine::Ref<orders::CoinsSpawner> coinBurst;  // plays when the order is paid; may be absent
+    engine::Ref<RatingPopupController> ratingPopup;  // may come up before the next order; may be absent
 
     template <class V>
     void Fields(V& v) {
@@ -67,6 +70,7 @@ public:
         v("decorationContainer", decorationContainer);
         v("polishMachineLogic", polishMachineLogic);
         v("coinBurst", coinBurst);
+        v("ratingPopup", ratingPopup);
     }
 
     // Pays the order and goes on to the next one; only the first call acts.
@@ -90,6 +94,7 @@ private:
     void OnContinueClick();
     void OnRewardReceived(bool rewarded);
     void LockButtons();
+    void LoadNextOrder();  // or the rating popup first, which loads it when it hides
 
     // Answers for the parts of later screens (see the file comment).
     bool IsComplexOrder() const { return false; }
