@@ -50,6 +50,7 @@ constexpr int kPasses = 3;                 // rounds of cut lines, each closer a
 constexpr double kAdAnswerSeconds = 4.0;   // an ad press unanswered (no overlay either) this long is given up
 constexpr double kClosePressSeconds = 1.0;  // between presses of an ad's close button
 constexpr double kPopupLookSeconds = 4.5;   // the order-completed popup's bars grow before continue
+constexpr double kRatingReadSeconds = 1.5;  // the rating popup is up this long before the bot closes it
 
 // The sandbox ad network's overlay (platform/ads_sandbox, named here so the
 // bot does not link it): a root object whose children are on screen while an
@@ -315,6 +316,7 @@ struct AutoplayBot::State {
     double overlaySeenAt = -1;  // the last look that saw an ad overlay
     bool adOnScreen = false;    // an overlay was up at the last look
     double closePressedAt = -1;
+    double ratingSeenAt = -1;   // when the rating popup came up after this order
 
     bool AdAnswerOverdue(const engine::Engine& e) const {
         return e.time() - std::max(adPressedAt, overlaySeenAt) > kAdAnswerSeconds;
@@ -397,6 +399,7 @@ struct AutoplayBot::State {
         popupTry = PopupTry::None;
         popupOn = nullptr;
         wantedTool = wantedDecor = -1;
+        ratingSeenAt = -1;
         EnterStep(e, gc.currentStep());
     }
 
@@ -509,6 +512,27 @@ struct AutoplayBot::State {
         ui::Button* button = close ? close->GetComponent<ui::Button>() : nullptr;
         if (Usable(button) && (closePressedAt < 0 || e.time() - closePressedAt > kClosePressSeconds)) {
             Tap(CentreOf(*button));
+            closePressedAt = e.time();
+        }
+        return true;
+    }
+
+    // The rating popup that may come up after the final screen: logs the
+    // frame it showed at (for pictures of it), lets a player read it for a
+    // moment and closes it. True while it is up.
+    bool OnRatingPopup(engine::Engine& e) {
+        auto* screen = e.FindObjectOfType<FinalScreenController>();
+        RatingPopupController* popup = screen ? screen->ratingPopup.get() : nullptr;
+        if (!popup || !popup->isShown()) return false;
+        if (ratingSeenAt < 0) {
+            ratingSeenAt = e.time();
+            engine::Log("autoplay: order " + std::to_string(reports.size() + 1) + " rating popup at frame " +
+                        std::to_string(e.frameCount()));
+        }
+        ui::Button* close = popup->CloseButton.get();
+        if (e.time() - ratingSeenAt > kRatingReadSeconds && Usable(close) &&
+            (closePressedAt < 0 || e.time() - closePressedAt > kClosePressSeconds)) {
+            Tap(CentreOf(*close));
             closePressedAt = e.time();
         }
         return true;
@@ -782,7 +806,7 @@ bool AutoplayBot::Tick(engine::Engine& e) {
         s.RunAction(e);
         return true;
     }
-    if (s.OnAdOverlay(e)) {
+    if (s.OnAdOverlay(e) || s.OnRatingPopup(e)) {
         if (!s.actions.empty()) s.RunAction(e);
         return true;
     }

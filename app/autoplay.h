@@ -20,6 +20,9 @@
 // bot plays the same without an ads manager. The order's line then ends in
 // ", rewarded contour" and/or ", x3 claimed" when those ads paid off.
 //
+// When the rating popup comes up after an order's final screen, the bot logs
+// "autoplay: order 5 rating popup at frame N", waits a moment and closes it.
+//
 // The bot looks at the game once before every frame and queues pointer
 // changes; it copes with them taking effect in that frame (headless runner)
 // or in the next one (window). An order that does not finish within

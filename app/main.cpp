@@ -26,6 +26,7 @@
 #include "platform/desktop/desktop_analytics.h"
 #include "platform/engine.h"
 #include "platform/net/curl_http.h"
+#include "platform/net/curl_mail.h"
 #include "platform/notifications_desktop/desktop_notifications.h"
 #include "platform/platform.h"
 #include "platform/resources.h"
@@ -47,7 +48,8 @@ bool ReadFile(const std::string& path, std::string& out) {
 // The desktop's services, built in the order their messages are logged: the
 // settings file, the SQLite store in the data folder, the seeded generator,
 // the source tree's content folder, the device facts, the analytics sinks,
-// the HTTP client, the sandbox ad network and the reminders.
+// the HTTP client, the mail sender (when the settings name an account), the
+// system browser, the sandbox ad network and the reminders.
 engine::Platform DesktopPlatform(const app::Options& options, const std::filesystem::path& dataDir) {
     engine::Platform platform;
     engine::Result<engine::SettingValues> settings = engine::Settings::ReadFile(
@@ -68,6 +70,9 @@ engine::Platform DesktopPlatform(const app::Options& options, const std::filesys
     platform.device = app::DesktopDeviceFacts(dataDir);
     engine::desktop::AddDesktopAnalytics(platform, dataDir);
     platform.http = engine::net::MakeCurlHttpClient(engine::net::CurlHttpOptionsFrom(platform.settings));
+    if (auto mail = engine::net::CurlMailOptionsFrom(platform.settings))
+        platform.mail = engine::net::MakeCurlMailSender(std::move(*mail));
+    platform.openUrl = [](const std::string& url) { return engine::OpenURL(url); };
     platform.adNetwork = std::make_unique<engine::ads_sandbox::SandboxAdNetwork>(
         engine::ads_sandbox::SandboxAdOptionsFrom(platform.settings));
     engine::desktop::DesktopNotificationsOptions reminders;
@@ -106,6 +111,7 @@ int main(int argc, char** argv) {
 
     Statistics::AnalyticsSettings::Declare();
     engine::net::DeclareHttpSettings();
+    engine::DeclareMailSettings();
     app::DeclareAdRotationSettings();
     engine::ads_sandbox::DeclareSandboxAdSettings();
     engine::Platform::Install(DesktopPlatform(options, dataDir));

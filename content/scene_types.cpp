@@ -9,6 +9,7 @@
 #include "notifications/scene_types.h"
 #include "orders/scene_types.h"
 #include "platform/scene_types.h"
+#include "player/scene_types.h"
 #include "polishing/scene_types.h"
 #include "ui/scene_types.h"
 
@@ -27,6 +28,7 @@ void RegisterSceneTypes(engine::SceneRegistry& registry) {
     RegisterPolishingSceneTypes(registry);
     RegisterMeltingSceneTypes(registry);
     RegisterOrdersSceneTypes(registry);
+    RegisterPlayerSceneTypes(registry);
     notifications::RegisterSceneTypes(registry);
     release_game::RegisterReleaseGameSceneTypes(registry);
 }

@@ -171,19 +171,32 @@ void FinalScreenController::NextRound() {
                         PopupsManager::Has(PopupsManager::PopupType::OrderCompleted);
     if (coinBurst) {
         MoneyProgress::Hide();  // the reset bar stays out of the burst's way
-        engine::Ref<FinalScreenController> self(this);
-        coinBurst->Play([self, popups, &e = engine()] {
-            if (popups && self && self->ShowOrderCompletedPopup()) return;
-            e.LoadScreen(GameScreen);
+        coinBurst->Play([self = engine::Ref<FinalScreenController>(this), popups, &e = engine()] {
+            if (!self) {
+                e.LoadScreen(GameScreen);
+                return;
+            }
+            if (popups && self->ShowOrderCompletedPopup()) return;
+            self->LoadNextOrder();
         });
         return;
     }
     if (popups && ShowOrderCompletedPopup()) return;
+    LoadNextOrder();
+}
+
+void FinalScreenController::LoadNextOrder() {
+    if (ratingPopup && ratingPopup->ShowIfDue(UserData::Instance().GetLevel() - 1)) return;
     engine().LoadScreen(GameScreen);
 }
 
 bool FinalScreenController::ShowOrderCompletedPopup() {
-    return PopupsManager::Show(PopupsManager::PopupType::OrderCompleted);
+    // The chain's end comes back here for the rating popup and the reload.
+    return PopupsManager::Open(PopupsManager::PopupType::OrderCompleted,
+                               [self = engine::Ref<FinalScreenController>(this), &e = engine()] {
+                                   if (self) self->LoadNextOrder();
+                                   else e.LoadScreen(GameScreen);
+                               });
 }
 
 void FinalScreenController::LockButtons() {

@@ -17,8 +17,9 @@
 // Parts that come with later screens are treated as absent: without a
 // complex-order controller every order is single. With something left to
 // unlock the popups manager's order-completed popup opens after the coin
-// burst and leads on to the next order; without a popups manager (or with
-// nothing left) the final screen loads "Release_Game" itself.
+// burst and leads on; when its chain ends (or without a popups manager, or
+// with nothing left) the next order loads: after the rating popup, when that
+// is due (it loads the screen as it hides).
 //
 // Lifetimes: screen, and saved through PendingPayout (the order total it
 // settles is MoneyProgress's).
@@ -30,6 +31,7 @@
 #include "platform/engine.h"
 #include "platform/ui.h"
 #include "polishing/polish_machine_logic.h"
+#include "player/rating_popup_controller.h"
 
 class FinalScreenController : public engine::ComponentOf<FinalScreenController> {
 public:
@@ -53,6 +55,7 @@ public:
     engine::Ref<engine::Transform> decorationContainer;
     engine::Ref<PolishMachineLogic> polishMachineLogic;  // the tools catalogue, for the unlock progress
     engine::Ref<orders::CoinsSpawner> coinBurst;  // plays when the order is paid; may be absent
+    engine::Ref<RatingPopupController> ratingPopup;  // may come up before the next order; may be absent
 
     template <class V>
     void Fields(V& v) {
@@ -69,6 +72,7 @@ public:
         v("decorationContainer", decorationContainer);
         v("polishMachineLogic", polishMachineLogic);
         v("coinBurst", coinBurst);
+        v("ratingPopup", ratingPopup);
     }
 
     // Pays the order and goes on to the next one; only the first call acts.
@@ -92,6 +96,7 @@ private:
     void OnContinueClick();
     void OnRewardReceived(bool rewarded);
     void LockButtons();
+    void LoadNextOrder();  // or the rating popup first, which loads it when it hides
 
     // Answers for the parts of later screens (see the file comment).
     bool IsComplexOrder() const { return false; }

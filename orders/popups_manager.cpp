@@ -1,5 +1,7 @@
 #include "orders/popups_manager.h"
 
+#include <utility>
+
 void PopupsManager::Awake() {
     if (!Instance) Instance = engine::Ref<PopupsManager>(this);
     for (const PopupData& data : popups) {
@@ -32,4 +34,15 @@ void PopupsManager::Hide(PopupType type) {
     if (engine::GameObject* popup = Instance ? Instance->Find(type) : nullptr) popup->SetActive(false);
 }
 
-void PopupsManager::FinishChain(engine::Engine& e) { e.LoadScreen(GameScreen); }
+bool PopupsManager::Open(PopupType type, std::function<void()> onChainEnd) {
+    if (!Show(type)) return false;
+    Instance->_onChainEnd = std::move(onChainEnd);
+    return true;
+}
+
+void PopupsManager::FinishChain(engine::Engine& e) {
+    std::function<void()> end;
+    if (Instance) end = std::exchange(Instance->_onChainEnd, nullptr);
+    if (end) end();
+    else e.LoadScreen(GameScreen);
+}

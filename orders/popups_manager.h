@@ -3,13 +3,15 @@
 // and hidden by type. The popups are inactive objects of the screen; the
 // manager only switches them on and off.
 //
-// The chain always ends in a reload of the game screen, which starts the
-// next order (FinishChain). Chests are not part of this game yet, so no
-// chest popup comes before the reload.
+// The chain always ends in the next order (FinishChain): the handler the
+// chain was opened with (the final screen's, which may show the rating
+// popup first), or else a reload of the game screen. Chests are not part of
+// this game yet, so no chest popup comes before it.
 //
 // Lifetimes: screen; Instance is the first live manager.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <string_view>
 #include <vector>
@@ -47,9 +49,11 @@ public:
     // Activates the popup of `type`; false (nothing shown) when no manager
     // lives or it has no popup of that type.
     static bool Show(PopupType type);
+    // Shows `type` as the first popup of a chain whose end runs `onChainEnd`.
+    static bool Open(PopupType type, std::function<void()> onChainEnd);
     static void Hide(PopupType type);
     static bool Has(PopupType type);
-    // The end of the chain: the next order loads.
+    // The end of the chain: the next order loads (see the file comment).
     static void FinishChain(engine::Engine& e);
 
     void Awake() override;
@@ -59,6 +63,7 @@ private:
     engine::GameObject* Find(PopupType type) const;
 
     std::map<PopupType, engine::Ref<engine::GameObject>> _popups;
+    std::function<void()> _onChainEnd;  // of the open chain; empty: reload
 };
 
 template <>

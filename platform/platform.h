@@ -1,7 +1,8 @@
 // The services of the process, held in one place: the preferences store, the
 // wall clock, the random source, the loaded settings, the resource folder,
 // the device facts, the analytics SDKs, the Java bridge, the HTTP client, the
-// ad network SDK and the local notifications.
+// mail sender, the system browser, the ad network SDK and the local
+// notifications.
 //
 // The runner builds the desktop platform and installs it with one call; tests
 // install a fake one (platform/fakes/test_platform.h). Game code reaches the
@@ -12,7 +13,9 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <string>
 
 #include "platform/ad_network.h"
 #include "platform/analytics_sdk.h"
@@ -20,6 +23,7 @@
 #include "platform/device.h"
 #include "platform/http.h"
 #include "platform/java_bridge.h"
+#include "platform/mail.h"
 #include "platform/notifications.h"
 #include "platform/prefs.h"
 #include "platform/random.h"
@@ -38,6 +42,8 @@ struct Platform {
     AnalyticsSinks analytics;              // a null member drops that SDK's calls
     std::unique_ptr<IJavaBridge> javaBridge;  // null: classes that accept every call and do nothing
     std::unique_ptr<IHttpClient> http;        // null: every request fails; made on first use
+    std::unique_ptr<IMailSender> mail;        // null: mail is off, every message is refused
+    std::function<bool(const std::string&)> openUrl;  // the system browser; null: nothing opens (logged)
     std::unique_ptr<IAdNetwork> adNetwork;    // null: a network with no fill; made on first use
     std::unique_ptr<IMobileNotifications> notifications;  // null: keeps nothing; made on first use
 

@@ -222,10 +222,11 @@ private:
     Vector2 offset_{};  // press point relative to the handle centre
 };
 
-// A one-line text entry. Selecting it (press) starts editing; typed text
-// comes from the UI system's text queue (UISystem::FeedText), Backspace
-// deletes, Return ends the edit (onEndEdit), Escape ends it restoring the
-// text it had when editing began; selecting something else ends the edit.
+// A text entry of one line (or several with multiLine). Selecting it (press)
+// starts editing; typed text comes from the UI system's text queue
+// (UISystem::FeedText), Backspace deletes, Return ends the edit (onEndEdit)
+// or, with multiLine, starts a new line; Escape ends it restoring the text it
+// had when editing began; selecting something else ends the edit.
 class InputField : public engine::ComponentOf<InputField, Selectable>,
                    public IPointerClickHandler,
                    public ISelectHandler,
@@ -239,6 +240,7 @@ public:
     ContentType contentType = ContentType::Standard;
     int characterLimit = 0;            // code points; 0 = no limit
     bool readOnly = false;
+    bool multiLine = false;            // Return (and a typed "\n") starts a new line
     engine::Event<const std::string&> onValueChanged;
     engine::Event<const std::string&> onEndEdit;
 
@@ -250,6 +252,7 @@ public:
         v("contentType", contentType);
         v("characterLimit", characterLimit);
         v("readOnly", readOnly);
+        v("multiLine", multiLine);
         v("text_", text_);
     }
 

@@ -107,6 +107,32 @@ SpritePtr Check() {
     return p.ToSprite("Check", 100.0f);
 }
 
+// A five-pointed star of the rating popup: gold when chosen, pale when not.
+// Drawn as a pentagon and five points, each convex.
+SpritePtr RateStar(bool filled) {
+    Painter p(96, 96);
+    auto star = [&](float outer, Color c) {
+        const float inner = outer * 0.42f;
+        std::vector<Vector2> tips, dents;
+        for (int i = 0; i < 5; ++i) {
+            const float a = kPi / 2 + 2 * kPi * static_cast<float>(i) / 5.0f;
+            tips.push_back({48 + outer * std::cos(a), 46 + outer * std::sin(a)});
+            const float b = a + kPi / 5;
+            dents.push_back({48 + inner * std::cos(b), 46 + inner * std::sin(b)});
+        }
+        p.FillPolygon(dents, c);
+        for (int i = 0; i < 5; ++i) p.FillPolygon({dents[(i + 4) % 5], tips[i], dents[i]}, c);
+    };
+    if (filled) {
+        star(46, Rgb(222, 146, 24));
+        star(39, Rgb(255, 204, 58));
+    } else {
+        star(46, Rgb(200, 186, 214));
+        star(39, Rgb(238, 232, 244));
+    }
+    return p.ToSprite(filled ? "RateStarFull" : "RateStarEmpty", 100.0f);
+}
+
 SpritePtr Video() {
     Painter p(80, 48);
     p.FillRoundedRect({0, 0}, {80, 48}, 14, Rgb(255, 80, 110));
@@ -244,6 +270,8 @@ SpritePtr MakeIcon(std::string_view name) {
         {"star", Star},
         {"shine", Shine},
         {"close", Close},
+        {"rate_star_empty", [] { return RateStar(false); }},
+        {"rate_star_full", [] { return RateStar(true); }},
         {"bubble", Bubble},
         {"card", Card},
         {"step0", [] { return StepIcon(0); }},

@@ -114,7 +114,8 @@ SandboxAdOverlay::SandboxAdOverlay(Engine& engine, const SandboxOverlayOptions& 
     auto& scaler = root.AddComponent<ui::CanvasScaler>();
     scaler.uiScaleMode = ui::CanvasScaler::ScaleMode::ScaleWithScreenSize;
     scaler.referenceResolution = kReference;
-    scaler.matchWidthOrHeight = 0.5f;
+    // A landscape screen scales by its height, so the tall card still fits.
+    scaler.matchWidthOrHeight = engine.screen().width > engine.screen().height ? 1.0f : 0.5f;
     root.AddComponent<ui::GraphicRaycaster>();
 
     // Takes every press that misses the card, as the SDK's own screen would.

@@ -64,6 +64,8 @@ void Engine::Step(float frameSeconds) {
     // Network completions of earlier frames; the poll itself never waits.
     if (IHttpClient* http = Platform::Current().http.get())
         Guarded(callDepth_, "HTTP completion", [http] { http->Poll(); });
+    if (IMailSender* mail = Platform::Current().mail.get())
+        Guarded(callDepth_, "mail completion", [mail] { mail->Poll(); });
     // Ad network events that became due (loads finished, shown ads ended).
     if (IAdNetwork* ads = Platform::Current().adNetwork.get())
         Guarded(callDepth_, "ad network", [ads, frameSeconds] { ads->Update(frameSeconds); });

@@ -34,6 +34,8 @@ void InputField::UpdateLabel() {
 }
 
 bool InputField::Accepts(char32_t c, std::u32string_view current) const {
+    if (c == U'\n') return multiLine && contentType == ContentType::Standard &&
+                            (characterLimit <= 0 || current.size() < static_cast<std::size_t>(characterLimit));
     if (c < 0x20 || c == 0x7F) return false;
     if (characterLimit > 0 && current.size() >= static_cast<std::size_t>(characterLimit)) return false;
     switch (contentType) {
@@ -78,7 +80,8 @@ void InputField::OnEditKey(engine::KeyCode key) {
             }
             break;
         case engine::KeyCode::Return:
-            DeactivateInputField();
+            if (multiLine) OnTextInput("\n");
+            else DeactivateInputField();
             break;
         case engine::KeyCode::Escape:
             if (text_ != textAtFocus_) SetText(textAtFocus_);

@@ -316,6 +316,18 @@ TEST_F(Popups, LoseReservesTheItemAndCloseOnlyCloses) {
     }
 }
 
+TEST_F(Popups, TheChainEndsInTheHandlerItWasOpenedWith) {
+    Build(2);
+    int ends = 0;
+    ASSERT_TRUE(PopupsManager::Open(Type::OrderCompleted, [&ends] { ++ends; }));
+    harness->Step();
+    PressInFrame(*done->nextButton);
+    ASSERT_TRUE(Shown(tool));
+    PressInFrame(*tool->closeButton);
+    EXPECT_EQ(ends, 1) << "the final screen's handler (the rating popup, then the reload)";
+    EXPECT_EQ(loads, 0);
+}
+
 TEST_F(Popups, WithoutAManagerNothingShows) {
     EXPECT_FALSE(PopupsManager::Show(Type::OrderCompleted));
     EXPECT_FALSE(PopupsManager::Has(Type::NewTool));

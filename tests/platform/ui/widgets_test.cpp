@@ -274,6 +274,32 @@ TEST_F(Widgets, InputFieldContentTypesAndEscape) {
     EXPECT_FALSE(ui().wantsTextInput());
 }
 
+TEST_F(Widgets, ReturnEndsAOneLineEditAndStartsANewLineInAMultiLineOne) {
+    GameObject& o = MakeElement(*canvas, "Review", {0.5f, 0.5f}, {400, 200});
+    AddImage(o);
+    auto& field = o.AddComponent<ui::InputField>();
+    auto pressReturn = [&] {
+        engine.input().SetKey(engine::KeyCode::Return, true);
+        Step();
+        engine.input().SetKey(engine::KeyCode::Return, false);
+        Step();
+    };
+    for (bool multiLine : {false, true}) {
+        SCOPED_TRACE(multiLine ? "multi-line" : "one line");
+        field.multiLine = multiLine;
+        field.SetTextWithoutNotify("");
+        field.ActivateInputField();
+        ui().FeedText("one\ntwo");  // a typed line break counts only in a multi-line field
+        Step();
+        pressReturn();
+        EXPECT_EQ(field.isFocused(), multiLine);
+        ui().FeedText("three");
+        Step();
+        EXPECT_EQ(field.text(), multiLine ? "one\ntwo\nthree" : "onetwo");
+        field.DeactivateInputField();
+    }
+}
+
 class ScrollTest : public Widgets {
 protected:
     void SetUp() override {
