@@ -38,9 +38,9 @@ void OrderCompletedPopup::Start() {
     SetActive(finalResultWidget, false);
     SetActive(clientOrder, false);
     ShowTitle();
-    _decorId = UnlockOffer::Read(PolishMachineL.get()).decorId;
-    ShowToolBar(_decorId != -1);
-    ShowDecorBar();
+    const UnlockOffer offer = UnlockOffer::Read(PolishMachineL.get());
+    ShowToolBar(offer);
+    ShowDecorBar(offer);
 }
 
 void OrderCompletedPopup::ShowTitle() {
@@ -51,8 +51,7 @@ void OrderCompletedPopup::ShowTitle() {
     orderNumberText->text = word + " " + std::to_string(UserData::Instance().GetLevel() - 1);
 }
 
-void OrderCompletedPopup::ShowToolBar(bool decorBarShown) {
-    const UnlockOffer offer = UnlockOffer::Read(PolishMachineL.get());
+void OrderCompletedPopup::ShowToolBar(const UnlockOffer& offer) {
     _toolId = offer.toolId;
     if (_toolId == -1) {
         if (toolSihloetteSlider) toolSihloetteSlider->gameObject().SetActive(false);
@@ -72,21 +71,21 @@ void OrderCompletedPopup::ShowToolBar(bool decorBarShown) {
     if (toolProgressText) toolProgressText->text = Percent(offer.toolPrevPercent);
     SetToolBar(_toolFloatPrevProgress);
     // With a decoration bar the tool bar waits for it to have grown first.
-    if (decorBarShown) {
+    if (offer.decorId != -1) {
         Invoke([this] { _animateToolProgress = true; }, ToolAnimationDelay);
     } else {
         _animateToolProgress = true;
     }
 }
 
-void OrderCompletedPopup::ShowDecorBar() {
+void OrderCompletedPopup::ShowDecorBar(const UnlockOffer& offer) {
+    _decorId = offer.decorId;
     if (_decorId == -1) {
         SetActive(decorProgressSliderContent, false);
         if (toolSihloetteSlider) SetAnchored(&toolSihloetteSlider->gameObject(), {0, 0});
         SetAnchored(newToolCloud.get(), CentredCloudPosition);
         return;
     }
-    const UnlockOffer offer = UnlockOffer::Read(PolishMachineL.get());
     const int done = offer.decorValues[Current], stretch = offer.decorValues[To];
     _decorFloatProgress = stretch > 0 ? static_cast<float>(done) / static_cast<float>(stretch) : 0;
     _decorFloatPrevProgress = offer.decorPrevFraction;

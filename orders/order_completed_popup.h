@@ -20,6 +20,8 @@
 #include "platform/ui.h"
 #include "polishing/polish_machine_logic.h"
 
+struct UnlockOffer;
+
 class OrderCompletedPopup : public engine::ComponentOf<OrderCompletedPopup> {
 public:
     static constexpr float DecorBarLength = 476.0f;  // the decoration bar's width in layout units
@@ -84,8 +86,8 @@ public:
 
 private:
     void ShowTitle();
-    void ShowToolBar(bool decorBarShown);
-    void ShowDecorBar();
+    void ShowToolBar(const UnlockOffer& offer);
+    void ShowDecorBar(const UnlockOffer& offer);
     void DrawDecorLines(int stretch);
     // One step of a bar toward its target; returns the new value.
     float Step(float current, float target) const;
