@@ -15,6 +15,7 @@
 #include "orders/popups_manager.h"
 #include "orders/tools_progress_logic.h"
 #include "orders/user_decors.h"
+#include "player/storage.h"
 #include "tests/orders/orders_fixture.h"
 #include "tests/support/scripted_ads.h"
 
@@ -58,11 +59,11 @@ protected:
         auto scope = E().BeginBuild();
         engine::GameObject& root = E().CreateObject("Popups");
         root.AddComponent<ui::RectTransform>();
-        done = &MakeOrderCompleted(root);
-        tool = &MakeItemPopup<NewToolPopup>(root, "NewToolPopup", "Rewarded_new_tool");
+        done = engine::Ref<OrderCompletedPopup>(&MakeOrderCompleted(root));
+        tool = engine::Ref<NewToolPopup>(&MakeItemPopup<NewToolPopup>(root, "NewToolPopup", "Rewarded_new_tool"));
         tool->PolishMachineLogic = tools;
         tool->toolImage = &Child(tool->gameObject(), "Item").AddComponent<ui::Image>();
-        decor = &MakeItemPopup<NewDecorPopup>(root, "NewDecorPopup", "Rewarded_new_decoration");
+        decor = engine::Ref<NewDecorPopup>(&MakeItemPopup<NewDecorPopup>(root, "NewDecorPopup", "Rewarded_new_decoration"));
         decor->decorImage = &Child(decor->gameObject(), "Item").AddComponent<ui::Image>();
         auto& manager = root.AddComponent<PopupsManager>();
         manager.popups = {{Type::OrderCompleted, &done->gameObject()},
@@ -150,16 +151,15 @@ protected:
         harness->Step(3);  // the popup closes a moment after the answer
     }
 
-    static bool Shown(const engine::Component* popup) { return popup->gameObject().activeSelf(); }
+    template <class T>
+    static bool Shown(const engine::Ref<T>& popup) {
+        return popup && popup->gameObject().activeSelf();
+    }
     static bool Shown(const engine::GameObject* object) { return object->activeSelf(); }
     static engine::Vector2 Anchored(const engine::GameObject& object) {
         return object.GetComponent<ui::RectTransform>()->anchoredPosition;
     }
-    bool OwnsTool(int id) const {
-        for (int owned : tools->GetOpenedPolishMachinesList())
-            if (owned == id) return true;
-        return false;
-    }
+    static bool OwnsTool(int id) { return (Storage::GetInt(PolishMachineLogic::OpenedMachinesIdsKey, 1) >> id & 1) != 0; }
     static bool OwnsDecor(int id) {
         for (int owned : UserDecors::Instance().GetUnlockedDecors())
             if (owned == id) return true;
@@ -168,9 +168,10 @@ protected:
 
     test_support::ScriptedAds ads;
     PolishMachineLogic* tools = nullptr;
-    OrderCompletedPopup* done = nullptr;
-    NewToolPopup* tool = nullptr;
-    NewDecorPopup* decor = nullptr;
+    // Refs: the reload that ends a chain destroys the popups.
+    engine::Ref<OrderCompletedPopup> done;
+    engine::Ref<NewToolPopup> tool;
+    engine::Ref<NewDecorPopup> decor;
     std::function<void()> inFrame;
     int loads = 0;
 };
