@@ -22,7 +22,10 @@ int ToolsProgressLogic::GetProgress() const {
 
 int ToolsProgressLogic::GetPrevProgress() const {
     const ProgressStretch s = ToolStretch();
-    return s.current - 1 < 0 ? 0 : (s.current - 1) * 100 / s.to;
+    if (s.current < 1) return 0;
+    // In long long: a damaged stored level may put `current` near INT_MAX.
+    const long long percent = (static_cast<long long>(s.current) - 1) * 100 / s.to;
+    return static_cast<int>(std::min<long long>(percent, 100));
 }
 
 void ToolsProgressLogic::IncreaseIndices() {
