@@ -52,8 +52,10 @@ bool ReadFile(const std::string& path, std::string& out) {
 // system browser, the sandbox ad network and the reminders.
 engine::Platform DesktopPlatform(const app::Options& options, const std::filesystem::path& dataDir) {
     engine::Platform platform;
-    engine::Result<engine::SettingValues> settings = engine::Settings::ReadFile(
-        options.settingsFile.empty() ? dataDir / "settings.json" : std::filesystem::path(options.settingsFile));
+    engine::Result<engine::SettingValues> settings =
+        options.settingsFile.empty()
+            ? engine::Settings::ReadFile(dataDir / "settings.json")
+            : engine::Settings::ReadFile(options.settingsFile, engine::Settings::IfMissing::Warn);
     if (settings) platform.settings = std::move(*settings);
     else engine::LogError(settings.error().message);
     platform.prefs = std::make_unique<engine::SqlitePreferences>(dataDir);
