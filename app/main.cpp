@@ -36,15 +36,6 @@
 
 namespace {
 
-bool ReadFile(const std::string& path, std::string& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream text;
-    text << in.rdbuf();
-    out = text.str();
-    return true;
-}
-
 // The desktop's services, built in the order their messages are logged: the
 // settings file, the SQLite store in the data folder, the seeded generator,
 // the source tree's content folder, the device facts, the analytics sinks,
@@ -127,15 +118,9 @@ int main(int argc, char** argv) {
 
     app::PointerScript script;
     if (!options.scriptFile.empty()) {
-        std::string text;
-        if (!ReadFile(options.scriptFile, text)) {
-            std::fprintf(stderr, "jewelry: cannot read script %s\n", options.scriptFile.c_str());
-            return 2;
-        }
-        engine::Result<app::PointerScript> parsedScript = app::ParsePointerScript(text);
+        engine::Result<app::PointerScript> parsedScript = app::ReadPointerScriptFile(options.scriptFile);
         if (!parsedScript) {
-            std::fprintf(stderr, "jewelry: %s: %s\n", options.scriptFile.c_str(),
-                         parsedScript.error().message.c_str());
+            std::fprintf(stderr, "jewelry: %s\n", parsedScript.error().message.c_str());
             return 2;
         }
         script = std::move(*parsedScript);
