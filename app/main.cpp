@@ -17,6 +17,7 @@
 #include "app/notification_list.h"
 #include "app/options.h"
 #include "app/pointer_script.h"
+#include "app/single_game.h"
 #include "content/screens.h"
 #include "flow/custom_tags.h"
 #include "notifications/notifications_scheduler.h"
@@ -101,6 +102,13 @@ int main(int argc, char** argv) {
     const std::filesystem::path dataDir = *folder;
     app::AttachLogSinks(dataDir / "game.log");
     engine::Log("Data folder: " + dataDir.string());
+    // Held for the whole run, before anything opens the store.
+    engine::Result<app::DataFolderLock> folderLock = app::DataFolderLock::Take(dataDir);
+    if (!folderLock) {
+        engine::LogError("jewelry: " + folderLock.error().message);  // the log also goes to stderr
+        if (!options.headless) app::ShowErrorBox("Jewelry", folderLock.error().message);
+        return 3;
+    }
 
     Statistics::AnalyticsSettings::Declare();
     engine::net::DeclareHttpSettings();

@@ -23,6 +23,7 @@
 
 #include "platform/log.h"
 #include "platform/memory_prefs.h"
+#include "platform/sqlite/companions.h"
 #include "platform/sqlite/set_aside.h"
 #include "platform/sqlite/statement.h"
 
@@ -82,7 +83,9 @@ class SqlitePreferences::Impl {
     }
 
     void Flush() {
-        if (!db_ || (pending_.empty() && !pendingClearAll_)) return;
+        if (pending_.empty() && !pendingClearAll_) return;
+        if (retryOpen_ && !ReopenForWriting()) return;
+        if (!db_) return;
         Status written = WritePending();
         if (!written) {
             if (db_->InTransaction()) {
@@ -109,18 +112,55 @@ class SqlitePreferences::Impl {
                      "); changes are kept in memory only");
             return;
         }
+        Status freed = sqlite::FreeStaleCompanions(file_);
         Status opened = TryOpen();
         if (opened) return;
-        const Error& error = opened.error();
-        if (Classify(error.code) == Failure::ReadOnly && LoadReadOnly()) return;
-        if (Classify(error.code) != Failure::Damaged) {
-            Close();
-            cache.DeleteAll();
-            LogError("Preferences: cannot open " + file_.string() + " (" + error.message +
-                     "); changes are kept in memory only");
+        const Error error = freed ? opened.error() : freed.error();
+        const Failure kind = Classify(opened.error().code);
+        if (kind == Failure::Damaged) {
+            SetAside(opened.error());
             return;
         }
-        SetAside(error);
+        // Whatever keeps the file from being written, its saved values are
+        // read, and opening for writing is tried again with each change.
+        Status loaded = LoadReadOnly(kind, error);
+        if (loaded) {
+            retryOpen_ = true;
+            reported_.insert(kind);
+            return;
+        }
+        if (Classify(loaded.error().code) == Failure::Damaged) {
+            SetAside(loaded.error());
+            return;
+        }
+        retryOpen_ = true;
+        reported_.insert(kind);
+        Close();
+        cache.DeleteAll();
+        LogError("Preferences: cannot open " + file_.string() + " (" + WithCause(error.message) +
+                 "); changes are kept in memory only");
+    }
+
+    // The message of a refused write or open, with the file or folder that is
+    // not writable when there is one.
+    std::string WithCause(const std::string& message) const {
+        std::string cause = sqlite::NotWritableCause(file_);
+        return cause.empty() ? message : message + "; " + cause;
+    }
+
+    // Opens the file for writing again after the start could not: the values
+    // in memory are the saved ones plus the changes waiting to be written.
+    bool ReopenForWriting() {
+        Close();
+        (void)sqlite::FreeStaleCompanions(file_);
+        Status opened = TryOpen(/*load=*/false);
+        if (!opened) {
+            Close();
+            Report(Classify(opened.error().code), opened.error());
+            return false;
+        }
+        retryOpen_ = false;
+        return true;
     }
 
     void SetAside(const Error& damage) {
@@ -155,26 +195,40 @@ class SqlitePreferences::Impl {
         LogError(what + "; kept it as " + moved->string() + " and started with default values");
     }
 
-    // A file that can be read but not written (nor its folder): its values are
-    // loaded once and every change stays in memory.
-    bool LoadReadOnly() {
+    // A file that can be read but not opened for writing (read-only file or
+    // folder, full disk): its values are loaded and every change stays in
+    // memory until opening for writing succeeds.
+    // Gives why the values could not be read (SQLITE_NOTFOUND: no file).
+    Status LoadReadOnly(Failure kind, const Error& error) {
         Close();
         std::error_code ec;
-        if (!fs::exists(file_, ec)) return false;
-        Status loaded = LoadImmutable();
+        if (!fs::exists(file_, ec)) return Error{"no file", SQLITE_NOTFOUND};
+        // A -wal left by an earlier run holds writes the file alone lacks; it
+        // is read through SQLite's locks. Otherwise nothing is made beside
+        // the file (no -shm with the file's read-only permissions).
+        Status loaded = Error{"no -wal", SQLITE_ERROR};
+        if (fs::exists(fs::path(file_.string() + "-wal"), ec)) {
+            loaded = LoadWith(Connection::OpenReadOnly(file_));
+            Close();
+        }
+        if (!loaded) loaded = LoadWith(Connection::OpenImmutable(file_));
         Close();
         if (!loaded) {
             // The caller reports the failure that sent it here.
             cache.DeleteAll();
-            return false;
+            return loaded;
         }
-        LogError("Preferences: " + file_.string() + " is read-only; changes are kept in memory only");
-        reported_.insert(Failure::ReadOnly);
-        return true;
+        if (kind == Failure::ReadOnly) {
+            LogError("Preferences: " + file_.string() + " is read-only (" + WithCause(error.message) +
+                     "); changes are kept in memory only");
+        } else {
+            LogError("Preferences: cannot open " + file_.string() + " for writing (" + error.message +
+                     "); its saved values are loaded, changes are kept in memory and written again with the next change");
+        }
+        return Status::Ok();
     }
 
-    Status LoadImmutable() {
-        Result<std::unique_ptr<Connection>> opened = Connection::OpenImmutable(file_);
+    Status LoadWith(Result<std::unique_ptr<Connection>> opened) {
         if (!opened) return opened.error();
         db_ = *std::move(opened);
         readOnly_ = true;
@@ -183,32 +237,31 @@ class SqlitePreferences::Impl {
     }
 
     // Opens the file, checks it, prepares the statements and loads every row.
-    Status TryOpen() {
+    // Without `load` the rows are not read (the values in memory are newer).
+    Status TryOpen(bool load = true) {
         Result<std::unique_ptr<Connection>> opened = Connection::Open(file_);
         if (!opened) return opened.error();
         db_ = *std::move(opened);
+        // SQLite falls back to reading a file it may not write; that file is
+        // read without locks instead (see LoadReadOnly).
+        if (db_->IsReadOnly()) return Error{"the file is read-only", SQLITE_READONLY};
+        readOnly_ = false;
 
         // The check comes before anything that could write to the file, so a
         // damaged file is moved aside exactly as it was found.
         if (Status checked = QuickCheck(); !checked) return checked;
-        readOnly_ = db_->IsReadOnly();
-        if (!readOnly_) {
-            Result<std::string> mode = QueryText("PRAGMA journal_mode=WAL");
-            if (!mode) return mode.error();
-            if (*mode != "wal") {
-                // Still durable (rollback journal with FULL sync), only slower.
-                LogWarning("Preferences: " + file_.string() + " uses journal mode '" + *mode +
-                           "' instead of 'wal'");
-            }
+        Result<std::string> mode = QueryText("PRAGMA journal_mode=WAL");
+        if (!mode) return mode.error();
+        if (*mode != "wal") {
+            // Still durable (rollback journal with FULL sync), only slower.
+            LogWarning("Preferences: " + file_.string() + " uses journal mode '" + *mode + "' instead of 'wal'");
         }
         if (Status synced = Exec("PRAGMA synchronous=FULL"); !synced) return synced;
         if (Status table = EnsureTable(); !table) return table;
-        if (Status loaded = Load(); !loaded) return loaded;
-        if (Status prepared = PrepareWrites(); !prepared) return prepared;
-        if (readOnly_) {
-            LogError("Preferences: " + file_.string() + " is read-only; changes are kept in memory only");
-            reported_.insert(Failure::ReadOnly);
+        if (load) {
+            if (Status loaded = Load(); !loaded) return loaded;
         }
+        if (Status prepared = PrepareWrites(); !prepared) return prepared;
         return Status::Ok();
     }
 
@@ -366,9 +419,11 @@ class SqlitePreferences::Impl {
         if (!reported_.insert(kind).second) return;
         std::string text;
         switch (kind) {
-            case Failure::ReadOnly:
-                text = " cannot be written, the file or its folder is read-only";
+            case Failure::ReadOnly: {
+                std::string cause = sqlite::NotWritableCause(file_);
+                text = " cannot be written, " + (cause.empty() ? "the file or its folder is read-only" : cause);
                 break;
+            }
             case Failure::DiskFull:
                 text = " cannot be written, the disk is full";
                 break;
@@ -391,6 +446,7 @@ class SqlitePreferences::Impl {
     std::unique_ptr<Connection> db_;
     Statement begin_, commit_, rollback_, upsert_, delete_, deleteAll_;
     bool readOnly_ = false;
+    bool retryOpen_ = false;  // the start could not open the file for writing
 
     // Changes not yet on disk: a key with a value to write, or nullopt to delete.
     std::map<std::string, std::optional<PrefValue>> pending_;

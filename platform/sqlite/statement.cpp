@@ -100,6 +100,10 @@ Result<std::unique_ptr<Connection>> Connection::Open(const std::filesystem::path
     return Connect(file.string(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
 }
 
+Result<std::unique_ptr<Connection>> Connection::OpenReadOnly(const std::filesystem::path& file) {
+    return Connect(file.string(), SQLITE_OPEN_READONLY);
+}
+
 Result<std::unique_ptr<Connection>> Connection::OpenImmutable(const std::filesystem::path& file) {
     return Connect(FileUri(file) + "?immutable=1", SQLITE_OPEN_READONLY | SQLITE_OPEN_URI);
 }

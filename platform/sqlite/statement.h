@@ -54,6 +54,9 @@ class Connection {
   public:
     // Opens for reading and writing, creating the file when missing.
     static Result<std::unique_ptr<Connection>> Open(const std::filesystem::path& file);
+    // Opens for reading only, with the usual locks: reads what a -wal left by
+    // an earlier run holds. Needs a -shm file (existing or made).
+    static Result<std::unique_ptr<Connection>> OpenReadOnly(const std::filesystem::path& file);
     // Opens for reading only, as a file that nobody changes while it is open:
     // no lock, no -shm file, so it works in a folder that cannot be written.
     static Result<std::unique_ptr<Connection>> OpenImmutable(const std::filesystem::path& file);

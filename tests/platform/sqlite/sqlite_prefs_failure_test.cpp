@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "child_process.h"
 #include "log_capture.h"
 #include "platform/sqlite_prefs.h"
 #include "temp_folder.h"
@@ -20,18 +21,10 @@ namespace {
 
 namespace fs = std::filesystem;
 using engine::SqlitePreferences;
+using testutil::CanGiveUpRoot;
 using testutil::ErrorsLogged;
+using testutil::GiveUpRoot;
 using testutil::TempFolder;
-
-// In a child: report the first broken expectation and leave with code 1.
-#define CHILD_CHECK(cond)                                                                 \
-    do {                                                                                  \
-        if (!(cond)) {                                                                    \
-            std::fprintf(stderr, "child check failed: %s (line %d)\n%s", #cond, __LINE__, \
-                         testutil::AllErrors().c_str());                                  \
-            std::_Exit(1);                                                                \
-        }                                                                                 \
-    } while (0)
 
 std::string StringValue(int i) { return "value " + std::to_string(i) + std::string(i % 50, '#'); }
 
@@ -98,25 +91,6 @@ INSTANTIATE_TEST_SUITE_P(Moments, KilledWriter,
 
 // ---------------------------------------------------------------------------
 // Read-only file or folder: one error, the game goes on in memory.
-
-// Root ignores file permissions, so the child gives root up first.
-constexpr uid_t kNobody = 65534;
-
-void GiveUpRoot() {
-    if (geteuid() != 0) return;
-    CHILD_CHECK(setgid(kNobody) == 0);
-    CHILD_CHECK(setuid(kNobody) == 0);
-}
-
-// Whether a child of this process can give root up (a container may forbid it).
-bool CanGiveUpRoot() {
-    if (geteuid() != 0) return true;
-    pid_t pid = fork();
-    if (pid == 0) std::_Exit(setgid(kNobody) == 0 && setuid(kNobody) == 0 ? 0 : 1);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
 
 // What is in the folder before it is made read-only.
 enum class Before { Nothing, SavedFile, DamagedFile };

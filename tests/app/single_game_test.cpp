@@ -1,0 +1,124 @@
+// One game per data folder: the real binary run twice on one folder, and the
+// lock that keeps the second out.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/single_game.h"
+#include "platform/sqlite_prefs.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct TempDir {
+    fs::path path;
+    TempDir() {
+        std::string pattern = (fs::temp_directory_path() / "single-game-XXXXXX").string();
+        path = mkdtemp(pattern.data());
+    }
+    ~TempDir() {
+        std::error_code ec;
+        fs::remove_all(path, ec);
+    }
+};
+
+std::string ReadText(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Starts the game headless on `dataDir`, its stdout and stderr going to `out`.
+pid_t StartGame(const fs::path& dataDir, const std::string& seconds, const fs::path& out) {
+    pid_t pid = fork();
+    if (pid == 0) {
+        FILE* f = std::freopen(out.c_str(), "w", stdout);
+        if (!f || dup2(fileno(stdout), 2) < 0) std::_Exit(120);
+        std::vector<std::string> args = {JEWELRY_BINARY, "--headless", "--autoplay", "3", "--seed", "7",
+                                         "--seconds", seconds, "--data-dir", dataDir.string()};
+        std::vector<char*> argv;
+        for (auto& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        execv(argv[0], argv.data());
+        std::_Exit(121);
+    }
+    return pid;
+}
+
+int ExitCode(pid_t pid) {
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(SingleGame, SecondCopyOnTheSameFolderIsRefusedAndTheFirstKeepsItsProgress) {
+    TempDir solo, shared;
+    // What the first copy saves when it runs alone.
+    ASSERT_EQ(ExitCode(StartGame(solo.path, "300", solo.path / "out.txt")), 0);
+
+    pid_t first = StartGame(shared.path, "300", shared.path / "first.txt");
+    // The first has the lock once it logs where its content is (after the store opened).
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (ReadText(shared.path / "game.log").find("Content data:") == std::string::npos) {
+        ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "the first copy did not start";
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    const std::string storeBefore = ReadText(shared.path / "prefs.db");
+    const int second = ExitCode(StartGame(shared.path, "1", shared.path / "second.txt"));
+    const std::string secondOut = ReadText(shared.path / "second.txt");
+    EXPECT_NE(second, 0);
+    EXPECT_NE(secondOut.find("another copy of the game is already running"), std::string::npos) << secondOut;
+    EXPECT_EQ(secondOut.find("headless run:"), std::string::npos) << "the second copy ran";
+    EXPECT_NE(ReadText(shared.path / "game.log").find("another copy of the game is already running"),
+              std::string::npos);
+    ASSERT_EQ(ExitCode(first), 0) << ReadText(shared.path / "first.txt");
+    ASSERT_FALSE(storeBefore.empty());
+
+    engine::SqlitePreferences alone(solo.path), kept(shared.path);
+    for (const char* key : {"current_level", "PlayerMoney", "progress_level"}) {
+        EXPECT_EQ(kept.GetInt(key, -1), alone.GetInt(key, -2)) << key;
+    }
+    EXPECT_GT(kept.GetInt("PlayerMoney"), 0);
+}
+
+TEST(SingleGame, LockIsHeldByTheProcessAndGoesWithIt) {
+    TempDir dir;
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    pid_t holder = fork();
+    if (holder == 0) {
+        auto lock = app::DataFolderLock::Take(dir.path);
+        char c = lock ? '1' : '0';
+        if (write(ready[1], &c, 1) != 1) std::_Exit(1);
+        pause();
+        std::_Exit(0);
+    }
+    char c = 0;
+    ASSERT_EQ(read(ready[0], &c, 1), 1);
+    close(ready[0]);
+    close(ready[1]);
+    ASSERT_EQ(c, '1');
+
+    auto refused = app::DataFolderLock::Take(dir.path);
+    ASSERT_FALSE(refused);
+    EXPECT_NE(refused.error().message.find(dir.path.string()), std::string::npos);
+
+    kill(holder, SIGKILL);  // no destructor runs; the system drops the lock
+    waitpid(holder, nullptr, 0);
+    auto taken = app::DataFolderLock::Take(dir.path);
+    ASSERT_TRUE(taken) << taken.error().message;
+    // A second lock in the same process is refused too: it is per open file.
+    EXPECT_FALSE(app::DataFolderLock::Take(dir.path));
+}
+
+}  // namespace
