@@ -25,6 +25,7 @@
 #include "platform/mesh_renderer.h"
 #include "platform/physics.h"
 #include "platform/ui.h"
+#include "player/saturating.h"
 #include "player/user_data.h"
 #include "polishing/polish_machine.h"
 #include "polishing/tools_picker_widget.h"
@@ -328,7 +329,7 @@ struct AutoplayBot::State {
         // A claim that was answered pays the order and leaves the final screen.
         const bool claimed = claimAd == AdTry::Waiting;
         if (!paid && !claimed) return;
-        order.coins = UserData::Instance().GetMoney() - moneyAtStart;
+        order.coins = SaturatingSub(UserData::Instance().GetMoney(), moneyAtStart);
         order.tripled = claimed && claimTotal > 0 && order.coins >= claimTotal * FinalScreenController::RewardMultiplier;
         order.seconds = e.time() - orderStart;
         NoteNewItems();

@@ -37,15 +37,6 @@
 
 namespace {
 
-bool ReadFile(const std::string& path, std::string& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream text;
-    text << in.rdbuf();
-    out = text.str();
-    return true;
-}
-
 // The desktop's services, built in the order their messages are logged: the
 // settings file, the SQLite store in the data folder, the seeded generator,
 // the source tree's content folder, the device facts, the analytics sinks,
@@ -53,8 +44,10 @@ bool ReadFile(const std::string& path, std::string& out) {
 // system browser, the sandbox ad network and the reminders.
 engine::Platform DesktopPlatform(const app::Options& options, const std::filesystem::path& dataDir) {
     engine::Platform platform;
-    engine::Result<engine::SettingValues> settings = engine::Settings::ReadFile(
-        options.settingsFile.empty() ? dataDir / "settings.json" : std::filesystem::path(options.settingsFile));
+    engine::Result<engine::SettingValues> settings =
+        options.settingsFile.empty()
+            ? engine::Settings::ReadFile(dataDir / "settings.json")
+            : engine::Settings::ReadFile(options.settingsFile, engine::Settings::IfMissing::Warn);
     if (settings) platform.settings = std::move(*settings);
     else engine::LogError(settings.error().message);
     platform.prefs = std::make_unique<engine::SqlitePreferences>(dataDir);
@@ -133,15 +126,9 @@ int main(int argc, char** argv) {
 
     app::PointerScript script;
     if (!options.scriptFile.empty()) {
-        std::string text;
-        if (!ReadFile(options.scriptFile, text)) {
-            std::fprintf(stderr, "jewelry: cannot read script %s\n", options.scriptFile.c_str());
-            return 2;
-        }
-        engine::Result<app::PointerScript> parsedScript = app::ParsePointerScript(text);
+        engine::Result<app::PointerScript> parsedScript = app::ReadPointerScriptFile(options.scriptFile);
         if (!parsedScript) {
-            std::fprintf(stderr, "jewelry: %s: %s\n", options.scriptFile.c_str(),
-                         parsedScript.error().message.c_str());
+            std::fprintf(stderr, "jewelry: %s\n", parsedScript.error().message.c_str());
             return 2;
         }
         script = std::move(*parsedScript);

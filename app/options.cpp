@@ -1,6 +1,8 @@
 #include "app/options.h"
 
 #include <charconv>
+#include <climits>
+#include <cmath>
 #include <sstream>
 
 namespace app {
@@ -13,6 +15,21 @@ bool ParseNumber(const std::string& text, T& out) {
     auto [ptr, ec] = std::from_chars(first, last, out);
     return ec == std::errc() && ptr == last;
 }
+
+// A finite number in [low, high]. from_chars reads "nan" and "inf" as doubles,
+// and a run bound of NaN is never reached, so both are refused here.
+bool ParseSeconds(const std::string& text, double low, double high, double& out) {
+    double v = 0;
+    if (!ParseNumber(text, v) || !std::isfinite(v) || v < low || v > high) return false;
+    out = v;
+    return true;
+}
+
+// The upper bounds keep every count of the run (frames = seconds / frame time)
+// inside an int.
+constexpr double kMaxSeconds = 100000.0;
+constexpr double kMinFrameTime = 0.0001;
+constexpr int kMaxAutoplayOrders = 100000;
 
 }  // namespace
 
@@ -65,48 +82,53 @@ engine::Result<Options> ParseOptions(const std::vector<std::string>& args) {
             o.headless = true;
         } else if (a == "--from-notification") {
             int id = 0;
-            if (!value(v) || !ParseNumber(v, id) || id < 1) return fail("--from-notification needs a reminder id >= 1");
+            if (!value(v) || !ParseNumber(v, id) || id < 1)
+                return fail("--from-notification needs a reminder id from 1 to " + std::to_string(INT_MAX));
             o.openedFromNotification = id;
         } else if (a == "--notifications") {
             o.listNotifications = true;
         } else if (a == "--watch-content") {
             o.watchContent = true;
         } else if (a == "--data-dir") {
-            if (!value(o.dataDir)) return fail("--data-dir needs a folder");
+            if (!value(o.dataDir) || o.dataDir.empty()) return fail("--data-dir needs a folder (not an empty name)");
         } else if (a == "--settings") {
-            if (!value(o.settingsFile)) return fail("--settings needs a file");
+            if (!value(o.settingsFile) || o.settingsFile.empty()) return fail("--settings needs a file (not an empty name)");
         } else if (a == "--script") {
-            if (!value(o.scriptFile)) return fail("--script needs a file");
+            if (!value(o.scriptFile) || o.scriptFile.empty()) return fail("--script needs a file (not an empty name)");
         } else if (a == "--screen") {
             if (!value(o.screen)) return fail("--screen needs a name");
         } else if (a == "--screenshot") {
             if (!value(o.screenshotFile)) return fail("--screenshot needs a file");
         } else if (a == "--frames") {
             int n = 0;
-            if (!value(v) || !ParseNumber(v, n) || n < 0) return fail("--frames needs a whole number >= 0");
+            if (!value(v) || !ParseNumber(v, n) || n < 0)
+                return fail("--frames needs a whole number from 0 to " + std::to_string(INT_MAX));
             o.frames = n;
         } else if (a == "--seconds") {
             double s = 0;
-            if (!value(v) || !ParseNumber(v, s) || s < 0) return fail("--seconds needs a number >= 0");
+            if (!value(v) || !ParseSeconds(v, 0, kMaxSeconds, s))
+                return fail("--seconds needs a finite number from 0 to 100000");
             o.seconds = s;
         } else if (a == "--seed") {
             std::uint32_t s = 0;
-            if (!value(v) || !ParseNumber(v, s)) return fail("--seed needs a whole number");
+            if (!value(v) || !ParseNumber(v, s)) return fail("--seed needs a whole number from 0 to 4294967295");
             o.seed = s;
         } else if (a == "--autoplay") {
             int n = 0;
-            if (!value(v) || !ParseNumber(v, n) || n < 1) return fail("--autoplay needs a whole number >= 1");
+            if (!value(v) || !ParseNumber(v, n) || n < 1 || n > kMaxAutoplayOrders)
+                return fail("--autoplay needs a whole number from 1 to 100000");
             o.autoplayOrders = n;
         } else if (a == "--frame-time") {
             double s = 0;
-            if (!value(v) || !ParseNumber(v, s) || s <= 0 || s > 1) return fail("--frame-time needs seconds in (0, 1]");
+            if (!value(v) || !ParseSeconds(v, kMinFrameTime, 1, s))
+                return fail("--frame-time needs a finite number of seconds from 0.0001 to 1");
             o.frameTime = s;
         } else if (a == "--size") {
             auto x = value(v) ? v.find('x') : std::string::npos;
             int w = 0, h = 0;
             if (x == std::string::npos || !ParseNumber(v.substr(0, x), w) || !ParseNumber(v.substr(x + 1), h) ||
                 w < 64 || h < 64 || w > 8192 || h > 8192)
-                return fail("--size needs WxH, for example 720x1280");
+                return fail("--size needs WxH with each side from 64 to 8192, for example 720x1280");
             o.width = w;
             o.height = h;
         } else {

@@ -29,6 +29,13 @@ struct PointerScript {
 };
 
 // The script, or "line N: ..." naming the first bad line.
+// Text from the script (commands, numbers) appears in messages as printable
+// text only.
 engine::Result<PointerScript> ParsePointerScript(const std::string& text);
+
+// The script in the file at `path`, or why not: "cannot read script PATH",
+// "script PATH is not a regular file" (a folder, a device), or
+// "PATH: line N: ..." for a bad line.
+engine::Result<PointerScript> ReadPointerScriptFile(const std::string& path);
 
 }  // namespace app

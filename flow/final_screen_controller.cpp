@@ -64,7 +64,7 @@ void FinalScreenController::OnDestroy() {
 void FinalScreenController::Start() {
     MoneyProgress::Hide();
     UserData& user = UserData::Instance();
-    user.SetProgressLevel(user.ProgressLevel() + 1);
+    user.IncreaseProgressLevel();
     AdvanceSingleOrder();
     ReportNewLevel();
 

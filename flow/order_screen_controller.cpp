@@ -66,7 +66,7 @@ void OrderScreenController::CheckInterstitial() {
     // ad does not spare the next interstitial, and the threshold is the
     // counter itself, so the check passes at every order.
     user.SetUserWatchedRewardedAd(false);
-    user.SetOrdersWithoutRewarded(user.OrdersWithoutRewarded() + 1);
+    user.IncreaseOrdersWithoutRewarded();
     user.SetOrdersWithoutRewarded(0);
 
     AdsModule::IAdsManager* ads = AdsModule::AdsManagerLink::Instance();

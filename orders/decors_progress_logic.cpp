@@ -22,7 +22,7 @@ std::array<int, 2> DecorsProgressLogic::GetValues() const {
 
 float DecorsProgressLogic::GetPrevProgress() const {
     const ProgressStretch s = DecorStretch();
-    return s.current - 1 < 0 ? 0.0f : static_cast<float>(s.current - 1) / static_cast<float>(s.to);
+    return s.current < 1 ? 0.0f : (static_cast<float>(s.current) - 1.0f) / static_cast<float>(s.to);
 }
 
 bool DecorsProgressLogic::IsFull() const {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/log.h"
+#include "player/saturating.h"
 #include "player/storage.h"
 #include "player/user_data.h"
 
@@ -13,7 +14,7 @@ ProgressStretch ProgressStretch::Count(std::span<const int> table, int capIndex,
     const int index = std::clamp(capIndex, 0, last);
     s.from = since;
     s.to = table[static_cast<std::size_t>(index)];
-    s.current = progressLevel - since - (since == 0 ? 1 : 0);
+    s.current = SaturatingSub(SaturatingSub(progressLevel, since), since == 0 ? 1 : 0);
     return s;
 }
 
@@ -29,6 +30,7 @@ ProgressStretch ProgressStretch::Read(std::span<const int> table, const std::str
 void ProgressStretch::StartNext(std::span<const int> table, const std::string& capIndexKey,
                                 const std::string& sinceKey) {
     const int capIndex = Storage::GetInt(capIndexKey, 0);
-    if (capIndex + 1 < static_cast<int>(table.size())) Storage::SetInt(capIndexKey, capIndex + 1);
+    const int next = SaturatingIncrement(capIndex);
+    if (next < static_cast<int>(table.size())) Storage::SetInt(capIndexKey, next);
     Storage::SetInt(sinceKey, UserData::Instance().ProgressLevel());
 }

@@ -1,6 +1,7 @@
 #include "orders/tools_progress_logic.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 #include "orders/progress_stretch.h"
@@ -22,7 +23,12 @@ int ToolsProgressLogic::GetProgress() const {
 
 int ToolsProgressLogic::GetPrevProgress() const {
     const ProgressStretch s = ToolStretch();
-    return s.current - 1 < 0 ? 0 : (s.current - 1) * 100 / s.to;
+    if (s.current < 1) return 0;
+    // In long long: a damaged stored level may put `current` near INT_MAX.
+    // Past a stretch not yet ended the value goes on above 100, as the bar's
+    // animation expects.
+    const long long percent = (static_cast<long long>(s.current) - 1) * 100 / s.to;
+    return static_cast<int>(std::min<long long>(percent, INT_MAX));
 }
 
 void ToolsProgressLogic::IncreaseIndices() {

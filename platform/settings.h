@@ -34,14 +34,18 @@ public:
 
     // Reads the file. A missing file keeps the defaults silently; a malformed
     // file logs an error naming it and keeps the defaults; an unknown key is a
-    // warning; a value that is not a string, number or bool is an error.
+    // warning; a value that is not a string, number or bool is an error. Only
+    // the first ten of each kind are listed, then one line counts the rest.
     // LoadFile and LoadJson merge into the installed platform's values and
     // log a failure; ReadFile and ParseJson give the values read (a missing
     // file: none) or the failure. Problems with single keys are logged while
     // reading and do not fail the whole.
     static void LoadFile(const std::filesystem::path& file);
     static void LoadJson(const std::string& text, const std::string& sourceName);
-    static Result<SettingValues> ReadFile(const std::filesystem::path& file);
+    // Silent suits a default file that may well be absent; Warn suits a file
+    // the user named, whose absence is likely a typing slip.
+    enum class IfMissing { Silent, Warn };
+    static Result<SettingValues> ReadFile(const std::filesystem::path& file, IfMissing ifMissing = IfMissing::Silent);
     static Result<SettingValues> ParseJson(const std::string& text, const std::string& sourceName);
 
     static std::string GetString(const std::string& key);

@@ -1,10 +1,9 @@
 #include "player/user_data.h"
 
-#include <climits>
-
 #include "platform/prefs.h"
 #include "platform/process_state.h"
 #include "platform/random.h"
+#include "player/saturating.h"
 
 std::function<int()> UserData::CatalogueIdCount = [] { return UserData::DefaultCatalogueIdCount; };
 // A new process: no handlers, no screen loads yet. The instance, with its
@@ -13,15 +12,6 @@ engine::ProcessLocal<engine::Event<int>> UserData::OnUserMoneyChanged;
 engine::ProcessLocal<int> UserData::levelsCompletedAtSession{0};
 
 namespace {
-
-// Sums that stay in the int range: a corrupt stored value near the limit must
-// not overflow (the total saturates instead).
-int SaturatingAdd(int a, int b) {
-    long long sum = static_cast<long long>(a) + b;
-    if (sum > INT_MAX) return INT_MAX;
-    if (sum < INT_MIN) return INT_MIN;
-    return static_cast<int>(sum);
-}
 
 engine::IPreferences& Store() { return engine::Prefs(); }
 
@@ -58,7 +48,7 @@ int UserData::GetLevel() {
 void UserData::SetLevel(int value) { Store().SetInt(CurrentLevel, value); }
 
 int UserData::IncreaseLevel() {
-    int level = SaturatingAdd(GetLevel(), 1);
+    int level = SaturatingIncrement(GetLevel());
     SetLevel(level);
     return level;
 }
@@ -77,7 +67,7 @@ int UserData::GetGemIndex(int checkIdx) { return checkIdx != -1 ? checkIdx : Get
 
 void UserData::SetGemIndex(int value) { Store().SetInt(GemIndex, value); }
 
-void UserData::IncreaseGemIndex() { SetGemIndex(SaturatingAdd(GetGemIndex(), 1)); }
+void UserData::IncreaseGemIndex() { SetGemIndex(SaturatingIncrement(GetGemIndex())); }
 
 bool UserData::IsVibrationEnabled() { return Store().GetInt(Vibration, 0) != 1; }
 
@@ -100,7 +90,7 @@ int UserData::GetCurrentSessionNum() {
 }
 
 int UserData::IncreateCurrentSessionNum() {
-    int session = SaturatingAdd(GetCurrentSessionNum(), 1);
+    int session = SaturatingIncrement(GetCurrentSessionNum());
     Store().SetInt(CurrentSession, session);
     return session;
 }
@@ -126,9 +116,11 @@ std::string UserData::SetABTestGroup() {
 
 int UserData::OrdersWithoutRewarded() { return Store().GetInt(OrdersWithoutRewardedPref, 0); }
 void UserData::SetOrdersWithoutRewarded(int value) { Store().SetInt(OrdersWithoutRewardedPref, value); }
+void UserData::IncreaseOrdersWithoutRewarded() { SetOrdersWithoutRewarded(SaturatingIncrement(OrdersWithoutRewarded())); }
 
 int UserData::ProgressLevel() { return Store().GetInt(ProgressLevelPref, 1); }
 void UserData::SetProgressLevel(int value) { Store().SetInt(ProgressLevelPref, value); }
+void UserData::IncreaseProgressLevel() { SetProgressLevel(SaturatingIncrement(ProgressLevel())); }
 
 void UserData::OnRewardedVideoWatched() {
     userWatchedRewardedAd_ = true;

@@ -91,8 +91,10 @@ class UserData : public SingletonBase<UserData> {
 
     int OrdersWithoutRewarded();
     void SetOrdersWithoutRewarded(int value);
+    void IncreaseOrdersWithoutRewarded();  // stays at INT_MAX once there
     int ProgressLevel();  // default 1
     void SetProgressLevel(int value);
+    void IncreaseProgressLevel();  // stays at INT_MAX once there
 
     bool UserWatchedRewardedAd() const { return userWatchedRewardedAd_; }
     void SetUserWatchedRewardedAd(bool value) { userWatchedRewardedAd_ = value; }

@@ -21,6 +21,26 @@ const SettingDef* FindDef(const std::string& key) {
     return nullptr;
 }
 
+// Lets the first few problems of one kind through to the log and counts the
+// rest, so a file of many thousand bad keys gives a few lines and a summary.
+class RepeatCap {
+  public:
+    bool Take() {
+        if (listed_ < kListed) {
+            ++listed_;
+            return true;
+        }
+        ++dropped_;
+        return false;
+    }
+    long long Dropped() const { return dropped_; }
+
+  private:
+    static constexpr int kListed = 10;
+    int listed_ = 0;
+    long long dropped_ = 0;
+};
+
 }  // namespace
 
 SettingValues& Settings::Values() { return Platform::Current().settings; }
@@ -53,9 +73,13 @@ void Settings::LoadFile(const std::filesystem::path& file) { Merge(ReadFile(file
 
 void Settings::LoadJson(const std::string& text, const std::string& sourceName) { Merge(ParseJson(text, sourceName)); }
 
-Result<SettingValues> Settings::ReadFile(const std::filesystem::path& file) {
+Result<SettingValues> Settings::ReadFile(const std::filesystem::path& file, IfMissing ifMissing) {
     std::error_code ec;
-    if (!std::filesystem::exists(file, ec)) return SettingValues{};
+    if (!std::filesystem::exists(file, ec)) {
+        if (ifMissing == IfMissing::Warn)
+            LogWarning("Settings file " + file.string() + " does not exist; using defaults");
+        return SettingValues{};
+    }
     std::ifstream in(file, std::ios::binary);
     if (!in) return Error{"Settings file " + file.string() + " cannot be read; using defaults"};
     std::ostringstream text;
@@ -68,9 +92,11 @@ Result<SettingValues> Settings::ParseJson(const std::string& text, const std::st
     if (doc.is_discarded() || !doc.is_object())
         return Error{"Settings file " + sourceName + " is not a JSON object; using defaults"};
     SettingValues values;
+    RepeatCap unknownKeys, badValues;
     for (const auto& [key, value] : doc.items()) {
         const SettingDef* def = FindDef(key);
-        if (!def) LogWarning("Settings file " + sourceName + ": unknown key \"" + key + "\"");
+        if (!def && unknownKeys.Take())
+            LogWarning("Settings file " + sourceName + ": unknown key \"" + key + "\"");
         std::string asText;
         if (value.is_string()) {
             asText = value.get<std::string>();
@@ -82,12 +108,19 @@ Result<SettingValues> Settings::ParseJson(const std::string& text, const std::st
             asText = value.dump();
         } else {
             // The value itself is never logged: it may be a secret.
-            LogError("Settings file " + sourceName + ": key \"" + key +
+            if (badValues.Take())
+                LogError("Settings file " + sourceName + ": key \"" + key +
                      "\" must be a string, number or bool; using its default");
             continue;
         }
         values[key] = asText;
     }
+    if (unknownKeys.Dropped() > 0)
+        LogWarning("Settings file " + sourceName + ": " + std::to_string(unknownKeys.Dropped()) +
+                   " more unknown keys not listed");
+    if (badValues.Dropped() > 0)
+        LogError("Settings file " + sourceName + ": " + std::to_string(badValues.Dropped()) +
+                 " more keys that are not a string, number or bool not listed; they use their defaults");
     return values;
 }
 

@@ -44,6 +44,38 @@ TEST(Options, RejectsBadValues) {
     }
 }
 
+// Numbers that parse but must not be taken: NaN and infinity never end a
+// run bound, and values past the bounds overflow the run's counts.
+TEST(Options, RejectsNonFiniteAndOutOfRangeNumbers) {
+    const std::vector<std::vector<std::string>> bad = {
+        {"--seconds", "nan"},         {"--seconds", "NaN"},          {"--seconds", "inf"},
+        {"--seconds", "-inf"},        {"--seconds", "infinity"},     {"--seconds", "-0.5"},
+        {"--seconds", "1e300"},       {"--seconds", "100001"},       {"--frame-time", "nan"},
+        {"--frame-time", "inf"},      {"--frame-time", "1e-300"},    {"--frame-time", "1.5"},
+        {"--frame-time", "-0.01"},    {"--frames", "2147483648"},    {"--frames", "1e3"},
+        {"--seed", "4294967296"},     {"--seed", "1.5"},             {"--seed", "nan"},
+        {"--size", "8193x720"},       {"--size", "720x99999999999"}, {"--size", "nanxnan"},
+        {"--autoplay", "100001"},     {"--autoplay", "2147483648"},  {"--autoplay", "-1"},
+        {"--from-notification", "2147483648"}, {"--from-notification", "-1"},
+        {"--data-dir", ""},           {"--settings", ""},            {"--script", ""},
+    };
+    for (const auto& args : bad) {
+        auto r = ParseOptions(args);
+        ASSERT_FALSE(r) << args[0] << " " << args[1];
+        EXPECT_NE(r.error().message.find(args[0]), std::string::npos) << r.error().message;
+    }
+}
+
+TEST(Options, AcceptsNumbersAtTheirBounds) {
+    const std::vector<std::vector<std::string>> good = {
+        {"--seconds", "0"},      {"--seconds", "100000"}, {"--frame-time", "0.0001"},
+        {"--frame-time", "1"},   {"--frames", "0"},       {"--frames", "2147483647"},
+        {"--seed", "0"},         {"--seed", "4294967295"}, {"--size", "64x8192"},
+        {"--autoplay", "100000"}, {"--from-notification", "2147483647"},
+    };
+    for (const auto& args : good) EXPECT_TRUE(ParseOptions(args)) << args[0] << " " << args[1];
+}
+
 TEST(Options, HelpListsEveryOption) {
     std::string help = HelpText();
     for (const char* o : {"--headless", "--data-dir", "--settings", "--script", "--frames", "--seconds", "--seed",

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <climits>
+#include <string>
 #include <cmath>
 
 #include "orders/decors_progress_logic.h"
@@ -99,6 +101,33 @@ TEST_F(OrdersTest, DamagedStoredProgressStillGivesABarInRange) {
     EXPECT_EQ(DecorsProgressLogic::Instance().GetValues(), (std::array<int, 2>{1, 3}));
     ToolsProgressLogic::Instance().IncreaseIndices();
     EXPECT_EQ(Store().GetInt(ToolsProgressLogic::CapIndexKey), 7) << "an index past the table is not moved on";
+}
+
+// Stored values at the int limits: every bar stays in range (the previous
+// tool progress may pass 100 but never turns negative), no step
+// overflows (the sanitize preset runs this too), and a cap index at INT_MAX
+// is not moved on.
+TEST_F(OrdersTest, StoredProgressAtTheIntLimitsGivesABarInRange) {
+    const char* keys[] = {UserData::ProgressLevelPref, ToolsProgressLogic::CapIndexKey, ToolsProgressLogic::SinceKey,
+                          DecorsProgressLogic::CapIndexKey, DecorsProgressLogic::SinceKey};
+    for (int stored : {INT_MAX, INT_MIN, -1}) {
+        for (const char* key : keys) {
+            for (const char* other : keys) Store().DeleteKey(other);
+            Store().SetInt(key, stored);
+            const int tool = ToolsProgressLogic::Instance().GetProgress();
+            const int prevTool = ToolsProgressLogic::Instance().GetPrevProgress();
+            EXPECT_TRUE(tool >= 0 && tool <= 100) << key << " = " << stored;
+            EXPECT_GE(prevTool, 0) << key << " = " << stored;
+            const auto decor = DecorsProgressLogic::Instance().GetValues();
+            EXPECT_TRUE(decor[0] >= 0 && decor[0] <= decor[1]) << key << " = " << stored;
+            DecorsProgressLogic::Instance().GetPrevProgress();
+            ToolsProgressLogic::Instance().IncreaseIndices();
+            DecorsProgressLogic::Instance().IncreaseIndices();
+            if (stored == INT_MAX && std::string(key) == ToolsProgressLogic::CapIndexKey) {
+                EXPECT_EQ(Store().GetInt(key), INT_MAX);
+            }
+        }
+    }
 }
 
 TEST_F(OrdersTest, DecorationProgressIsEnabledWhileADecorationIsNotOwned) {

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <string>
+
 #include "platform/log.h"
 
 namespace engine {
@@ -50,6 +54,34 @@ TEST_F(SettingsTest, BadNumbersFallBack) {
     Settings::LoadJson(R"({"smtp_port": "25x"})", "s.json");
     EXPECT_EQ(Settings::GetInt("smtp_port", 25), 25);
     EXPECT_TRUE(Logger::Contains(LogLevel::Error, "smtp_port"));
+}
+
+// Many bad keys of one kind give the first ten of them and one line that
+// counts the rest; the good keys among them are still read.
+TEST_F(SettingsTest, RepeatedProblemsOfOneKindAreCappedWithASummary) {
+    nlohmann::json doc = nlohmann::json::object();
+    for (int i = 0; i < 20000; ++i) doc["unknown_" + std::to_string(i)] = i;
+    for (int i = 0; i < 50; ++i) doc["list_" + std::to_string(i)] = nlohmann::json::array();
+    doc["smtp_port"] = 2525;
+    Settings::LoadJson(doc.dump(), "big.json");
+    EXPECT_EQ(Logger::Count(LogLevel::Warning, "big.json: unknown key"), 10);
+    EXPECT_EQ(Logger::Count(LogLevel::Warning, "big.json: 20040 more unknown keys not listed"), 1);
+    EXPECT_EQ(Logger::Count(LogLevel::Error, "must be a string, number or bool"), 10);
+    EXPECT_EQ(Logger::Count(LogLevel::Error, "big.json: 40 more keys that are not a string"), 1);
+    EXPECT_LE(Logger::Records().size(), 22u);
+    EXPECT_EQ(Settings::GetInt("smtp_port"), 2525);
+}
+
+TEST_F(SettingsTest, AMissingFileWarnsOnlyWhenAskedTo) {
+    const auto missing = std::filesystem::temp_directory_path() / "no-such-dir-7f3a" / "settings.json";
+    auto silent = Settings::ReadFile(missing);
+    ASSERT_TRUE(silent);
+    EXPECT_TRUE(silent->empty());
+    EXPECT_TRUE(Logger::Records().empty());
+    auto warned = Settings::ReadFile(missing, Settings::IfMissing::Warn);
+    ASSERT_TRUE(warned);
+    EXPECT_TRUE(warned->empty());
+    EXPECT_EQ(Logger::Count(LogLevel::Warning, missing.string() + " does not exist"), 1);
 }
 
 }  // namespace
