@@ -6,27 +6,12 @@
 #include <vector>
 
 #include "platform/mail.h"
+#include "tests/support/base64_decode.h"
 
 namespace engine {
 namespace {
 
-std::string Decoded64(const std::string& text) {
-    static const std::string kAlphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    std::string out;
-    unsigned bits = 0;
-    int count = 0;
-    for (char c : text) {
-        const auto v = kAlphabet.find(c);
-        if (v == std::string::npos) continue;  // padding and line breaks
-        bits = bits << 6 | static_cast<unsigned>(v);
-        count += 6;
-        if (count >= 8) {
-            count -= 8;
-            out += static_cast<char>((bits >> count) & 0xFF);
-        }
-    }
-    return out;
-}
+using test_support::Decoded64;
 
 struct Parts {
     std::vector<std::string> headers;  // one entry per header line, folded lines joined

@@ -26,6 +26,7 @@
 #include "platform/net/curl_mail.h"
 #include "platform/platform.h"
 #include "tests/platform/net/loopback_server.h"
+#include "tests/support/base64_decode.h"
 
 using namespace engine;
 
@@ -77,23 +78,7 @@ private:
     int port_ = 0;
 };
 
-std::string Decoded64(const std::string& text) {
-    static const std::string kAlphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    std::string out;
-    unsigned bits = 0;
-    int count = 0;
-    for (char c : text) {
-        const auto v = kAlphabet.find(c);
-        if (v == std::string::npos) continue;
-        bits = bits << 6 | static_cast<unsigned>(v);
-        count += 6;
-        if (count >= 8) {
-            count -= 8;
-            out += static_cast<char>((bits >> count) & 0xFF);
-        }
-    }
-    return out;
-}
+using test_support::Decoded64;
 
 // A JSON string value of a flat record written by the server (enough JSON
 // for its "from"/"data" fields: escapes \n \r \" \\ \uXXXX of ASCII).
