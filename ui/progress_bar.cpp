@@ -59,6 +59,7 @@ void ProgressBar::UpdateProgress(float progress, bool smooth) {
 
 engine::Routine ProgressBar::SmoothUpdate(float target) {
     float running = _currProgress;
+    const bool up = target > running;
     while (true) {
         if (_currProgress == target) {
             UpdateFinished.Invoke();
@@ -67,9 +68,9 @@ engine::Routine ProgressBar::SmoothUpdate(float target) {
         const float step = engine().deltaTime() * UpdateSpeed;
         running = running < target ? std::min(running + step, target) : std::max(running - step, target);
         running = Clamp(running);
-        // Whole numbers on the way; the target itself on arrival, so that a
-        // fractional target ends the update as well.
-        SetProgress(running == target ? target : std::trunc(running));
+        // Whole numbers on the way (never past the target); the target
+        // itself on arrival, so that a fractional target ends the update too.
+        SetProgress(running == target ? target : up ? std::floor(running) : std::ceil(running));
         co_await engine::NextFrame{};
     }
 }
