@@ -120,12 +120,17 @@ void ShopContourTabController::Buy() {
 }
 
 engine::Routine ShopContourTabController::Sweep(std::vector<int> order) {
+    // k x k steps for k locked tiles: each step sets one tile, so the
+    // highlight runs along the tiles toward the current id.
     for (int current : order) {
-        for (const auto& [id, tile] : _lockedItems)
-            if (tile)
-                if (ui::Image* icon = ChildImage(*tile, "UnlockedIcon"))
+        const std::vector<int> ids = lockedTiles();
+        for (int id : ids) {
+            auto tile = _lockedItems.find(id);
+            if (tile != _lockedItems.end() && tile->second)
+                if (ui::Image* icon = ChildImage(*tile->second, "UnlockedIcon"))
                     icon->sprite = id == current ? unlockedIconActive : unlockedIconInactive;
-        co_await engine::WaitForSeconds{SweepStepSeconds};
+            co_await engine::WaitForSeconds{SweepStepSeconds};
+        }
     }
     _sweep = {};
     FinishSweep();
