@@ -33,10 +33,9 @@ using Names = std::vector<std::string>;
 
 // The game controller's references of screens that are not on the game screen
 // yet: complex orders (decorationStepObjects, ComplexOrderContainer,
-// ComplexClientOrderPreview) and the polishing-machine shop (PolishShopBtn,
-// PolishShopScreen). Every other declared reference, asset and list is filled.
-const Names kControllerLeftEmpty{"decorationStepObjects", "PolishShopBtn", "PolishShopScreen",
-                                 "ComplexOrderContainer", "ComplexClientOrderPreview"};
+// ComplexClientOrderPreview). Every other declared reference, asset and list
+// is filled.
+const Names kControllerLeftEmpty{"decorationStepObjects", "ComplexOrderContainer", "ComplexClientOrderPreview"};
 
 // The shipped file builds without one error: every object, component, field
 // and asset it names is known, and no registration is made twice.
