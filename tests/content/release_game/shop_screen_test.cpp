@@ -95,6 +95,7 @@ TEST_F(ShopScreen, AContourIsBoughtWithTheButtonsAndClosingMidSweepStillGivesIt)
     const int chosen = tab->chosen();
     EXPECT_EQ(UserData::Instance().GetMoney(), 100);
     StepSeconds(0.3f);
+    ASSERT_TRUE(tab->sweeping()) << "four locked tiles: 1.6 s";
     Back();
     const auto owned = cutting::UserStones::Instance().GetUnlockedContours();
     EXPECT_EQ(std::count(owned.begin(), owned.end(), chosen), 1);
