@@ -131,7 +131,22 @@ void LocalizationManager::SetLocalizedText(ui::Text* text, const std::string& ke
     std::optional<std::string> filled = Instance->Fill(key, values);
     if (!filled) return;
     text->text = std::move(*filled);
-    if (auto font = LocalizedFont()) text->SetFont(std::move(font));
+    ApplyLocalizedFont(*text);
+}
+
+void LocalizationManager::ApplyLocalizedFont(ui::Text& label) {
+    if (!Instance) return;
+    const LocalizationFile* file = Instance->loadedFile();
+    if (!file) return;
+    if (file->font) {
+        label.SetFont(file->font);
+        return;
+    }
+    const std::string& name =
+        label.fontStyle == ui::FontStyle::Bold && !file->boldFontName.empty() ? file->boldFontName : file->fontName;
+    if (name.empty()) return;
+    label.font = nullptr;
+    label.fontName = name;
 }
 
 std::shared_ptr<ui::Font> LocalizationManager::LocalizedFont() {

@@ -57,12 +57,19 @@ public:
         std::vector<std::string> languages;  // system languages that use this table
         std::string file;                    // resource name of the table
         std::shared_ptr<ui::Font> font;      // may be absent
+        // Without `font`: fonts the UI system finds by name (see
+        // UISystem::GetFont), for bold labels and for the others; an empty
+        // name leaves that kind of label with its own font.
+        std::string fontName;
+        std::string boldFontName;
 
         template <class V>
         void Fields(V& v) {
             v("languages", languages);
             v("file", file);
             v("font", font);
+            v("fontName", fontName);
+            v("boldFontName", boldFontName);
         }
     };
 
@@ -96,6 +103,9 @@ public:
     }
     // The font of the loaded table; nullptr without a manager or a font.
     static std::shared_ptr<ui::Font> LocalizedFont();
+    // Gives the label the loaded table's font: `font`, else the named font
+    // for its style. Nothing changes without a manager or a font.
+    static void ApplyLocalizedFont(ui::Text& label);
 
     // The loaded table's entry (nullptr when none was loaded), for tests and tools.
     const LocalizationFile* loadedFile() const;
