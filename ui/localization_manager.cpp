@@ -6,6 +6,7 @@
 
 #include "platform/device.h"
 #include "platform/resources.h"
+#include "ui/plural_rules.h"
 
 namespace BaseModule {
 namespace {
@@ -58,9 +59,11 @@ void LocalizationManager::Awake() {
     engine().DontDestroyOnLoad(gameObject());
 
     _localizedText.clear();
-    _loadedIndex = FindFile(engine::Device::systemLanguage());
+    _loadedLanguage = engine::Device::systemLanguage();
+    _loadedIndex = FindFile(_loadedLanguage);
     if (_loadedIndex < 0) {
         engine::LogWarning(NoFileMessage);
+        _loadedLanguage = fallbackLanguage;
         if (!fallbackLanguage.empty()) _loadedIndex = FindFile(fallbackLanguage);
     }
     if (_loadedIndex >= 0) Load(texts[_loadedIndex]);
@@ -120,6 +123,23 @@ std::string LocalizationManager::GetLocalizedValue(const std::string& key, const
     }
     if (std::optional<std::string> filled = Instance->Fill(key, values)) return *filled;
     return NotFoundText(key, values);
+}
+
+std::string LocalizationManager::CountedKey(const std::string& key, long long count) {
+    if (!Instance) return key;
+    const std::string language = Instance->_loadedLanguage;
+    const std::string formKey = key + std::string(PluralSuffix(PluralCategoryFor(language, count)));
+    if (Instance->_localizedText.count(formKey)) return formKey;
+    const std::string other = key + std::string(PluralSuffix(PluralCategory::Other));
+    return Instance->_localizedText.count(other) ? other : key;
+}
+
+std::string LocalizationManager::GetLocalizedCount(const std::string& key, long long count) {
+    return GetLocalizedValue(CountedKey(key, count), {count});
+}
+
+void LocalizationManager::SetLocalizedCount(ui::Text* text, const std::string& key, long long count) {
+    SetLocalizedText(text, CountedKey(key, count), {count});
 }
 
 void LocalizationManager::SetLocalizedText(ui::Text* text, const std::string& key, const LocalizedArgs& values) {

@@ -101,6 +101,13 @@ public:
                                  const LocalizedArgs& values = {}) {
         SetLocalizedText(text.get(), key, values);
     }
+    // Counted texts: the form of `key` that the loaded table's language uses
+    // for `count` (see plural_rules.h: "coins_one", "coins_few", ...), filled
+    // with the count as {0}. A table without that form falls back to
+    // "<key>_other", then to `key` itself.
+    static std::string GetLocalizedCount(const std::string& key, long long count);
+    static void SetLocalizedCount(ui::Text* text, const std::string& key, long long count);
+
     // The font of the loaded table; nullptr without a manager or a font.
     static std::shared_ptr<ui::Font> LocalizedFont();
     // Gives the label the loaded table's font: `font`, else the named font
@@ -121,8 +128,12 @@ private:
     // also nullopt without the key (nothing logged).
     std::optional<std::string> Fill(const std::string& key, const LocalizedArgs& values) const;
 
+    // The key of the form `count` takes (the base key without a manager).
+    static std::string CountedKey(const std::string& key, long long count);
+
     std::unordered_map<std::string, std::string> _localizedText;  // key -> template
     int _loadedIndex = -1;                                         // into `texts`
+    std::string _loadedLanguage;  // whose plural rules apply: the system's or the fallback
 };
 
 }  // namespace BaseModule

@@ -17,6 +17,7 @@
 #include "platform/ui_text.h"
 #include "ui/localization_format.h"
 #include "ui/localization_manager.h"
+#include "ui/plural_rules.h"
 
 namespace {
 
@@ -80,8 +81,35 @@ nlohmann::json ListedTables() {
     return found;
 }
 
+// The table's keys with every counted text's forms folded into its base key
+// ("coins_one", "coins_other" -> "coins (counted)"); checks that a counted
+// text has exactly the forms `language` needs.
+std::set<std::string> FoldCountedKeys(const std::set<std::string>& keys, const std::string& language,
+                                      const std::string& file) {
+    using BaseModule::PluralCategory;
+    std::map<std::string, std::set<PluralCategory>> counted;
+    std::set<std::string> folded;
+    for (const std::string& key : keys) {
+        bool isForm = false;
+        for (PluralCategory c : {PluralCategory::One, PluralCategory::Few, PluralCategory::Many, PluralCategory::Other}) {
+            const std::string_view suffix = BaseModule::PluralSuffix(c);
+            if (key.size() > suffix.size() && key.ends_with(suffix)) {
+                counted[key.substr(0, key.size() - suffix.size())].insert(c);
+                isForm = true;
+            }
+        }
+        if (!isForm) folded.insert(key);
+    }
+    const auto needed = BaseModule::PluralCategoriesOf(language);
+    for (const auto& [base, forms] : counted) {
+        EXPECT_EQ(forms, std::set<PluralCategory>(needed.begin(), needed.end())) << file << ": forms of " << base;
+        folded.insert(base + " (counted)");
+    }
+    return folded;
+}
+
 TEST(ShippedTables, EveryListedLanguageCarriesTheKeysOfEnglish) {
-    const std::set<std::string> en = KeysOf("localization/en");
+    const std::set<std::string> en = FoldCountedKeys(KeysOf("localization/en"), "English", "localization/en");
     for (const auto& key : kCodeKeys) EXPECT_TRUE(en.count(key)) << "en: " << key;
     const auto english = ValuesOf("localization/en");
 
@@ -89,7 +117,8 @@ TEST(ShippedTables, EveryListedLanguageCarriesTheKeysOfEnglish) {
     ASSERT_GE(tables.size(), 12u);
     for (const auto& table : tables) {
         const std::string file = table.value("file", "");
-        EXPECT_EQ(KeysOf(file.c_str()), en) << file;
+        const std::string language = table["languages"].empty() ? "" : table["languages"][0].get<std::string>();
+        EXPECT_EQ(FoldCountedKeys(KeysOf(file.c_str()), language, file), en) << file;
         const auto values = ValuesOf(file);
         for (const auto& [key, value] : values) {
             auto it = english.find(key);
