@@ -16,6 +16,9 @@
 #include "flow/money_progress.h"
 #include "flow/order_screen_controller.h"
 #include "melting/melting_screen_controller.h"
+#include "orders/chest_button_controller.h"
+#include "orders/chest_popup_controller.h"
+#include "orders/key_controller.h"
 #include "orders/new_decor_popup.h"
 #include "orders/new_tool_popup.h"
 #include "orders/order_completed_popup.h"
@@ -52,6 +55,7 @@ constexpr double kAdAnswerSeconds = 4.0;   // an ad press unanswered (no overlay
 constexpr double kClosePressSeconds = 1.0;  // between presses of an ad's close button
 constexpr double kPopupLookSeconds = 4.5;   // the order-completed popup's bars grow before continue
 constexpr double kRatingReadSeconds = 1.5;  // the rating popup is up this long before the bot closes it
+constexpr double kChestLookSeconds = 0.8;   // the chest popup is looked at this long before each press
 
 // The sandbox ad network's overlay (platform/ads_sandbox, named here so the
 // bot does not link it): a root object whose children are on screen while an
@@ -318,6 +322,9 @@ struct AutoplayBot::State {
     bool adOnScreen = false;    // an overlay was up at the last look
     double closePressedAt = -1;
     double ratingSeenAt = -1;   // when the rating popup came up after this order
+    double chestPressedAt = -1; // the last press on the chest popup
+    bool chestAdTried = false;  // the get-keys video was tried in this showing
+    bool keyRubbed = false;     // the key on the polishing table was rubbed in this level
 
     bool AdAnswerOverdue(const engine::Engine& e) const {
         return e.time() - std::max(adPressedAt, overlaySeenAt) > kAdAnswerSeconds;
@@ -401,6 +408,9 @@ struct AutoplayBot::State {
         popupOn = nullptr;
         wantedTool = wantedDecor = -1;
         ratingSeenAt = -1;
+        chestPressedAt = -1;
+        chestAdTried = false;
+        keyRubbed = false;
         EnterStep(e, gc.currentStep());
     }
 
@@ -518,6 +528,48 @@ struct AutoplayBot::State {
         return true;
     }
 
+    // The chest popup: every chest is opened while keys are held, one at a
+    // time once the last one's prize shows; with the keys spent, orders that
+    // try ads watch the get-keys video once, and otherwise the bot says no
+    // thanks, or continues when every chest is open. The order's line counts
+    // the chests and names the main prize. True while the popup is up.
+    bool OnChestPopup(engine::Engine& e) {
+        ChestPopupController* popup = e.FindObjectOfType<ChestPopupController>();
+        if (!popup || !Shown(&popup->gameObject())) return false;
+        if (chestPressedAt < 0) {
+            chestPressedAt = e.time();
+            engine::Log("autoplay: order " + std::to_string(reports.size() + 1) + " chest popup at frame " +
+                        std::to_string(e.frameCount()));
+        }
+        if (popup->prizeProcessing() || e.time() - chestPressedAt < kChestLookSeconds) return true;
+        order.chests = popup->openedChestsCount();
+        order.chestCoins = popup->coinsGiven();
+        if (popup->mainPrizeGiven()) order.chestPrize = PrizeName(*popup);
+        auto press = [&](ui::Button* button) {
+            if (!Usable(button)) return false;
+            Tap(CentreOf(*button));
+            chestPressedAt = e.time();
+            return true;
+        };
+        for (const auto& chest : popup->chestButtons())
+            if (chest && !chest->opened() && popup->keysContainer && popup->keysContainer->gameObject().activeInHierarchy() && press(chest->button()))
+                return true;
+        if (press(popup->continueButton.get())) return true;
+        if (adOrder && !chestAdTried && press(popup->getKeysButton.get())) {
+            chestAdTried = true;
+            adPressedAt = e.time();
+            return true;
+        }
+        if (chestAdTried && !AdAnswerOverdue(e)) return true;
+        press(popup->continueButtonTextOnly.get());
+        return true;
+    }
+
+    static std::string PrizeName(const ChestPopupController& popup) {
+        static constexpr const char* kKinds[] = {"contour", "tool", "decoration"};
+        return std::string(kKinds[static_cast<int>(popup.mainPrizeType())]) + " " + std::to_string(popup.mainPrizeId());
+    }
+
     // The rating popup that may come up after the final screen: logs the
     // frame it showed at (for pictures of it), lets a player read it for a
     // moment and closes it. True while it is up.
@@ -560,6 +612,7 @@ struct AutoplayBot::State {
             }
         }
         engine::Camera* camera = engine::Camera::main(e);
+        if (!keyRubbed && camera && RubKey(e, *camera)) return;
         const auto* renderer = gc.stoneReference ? gc.stoneReference->GetComponent<engine::MeshRenderer>() : nullptr;
         Vector2 min, max;
         if (!camera || !renderer || !ScreenBox(*camera, *renderer, min, max)) return;
@@ -570,6 +623,21 @@ struct AutoplayBot::State {
                          centre.y + half.y * 0.7f * std::sin(2 * kPi * 1.7f * t + 0.6f)};
         if (!held) actions.push_back({Action::Kind::Press, at});
         else actions.push_back({Action::Kind::Move, at});
+    }
+
+    // A key lying on the polishing table is rubbed once, before the stone,
+    // with a short stroke across it; the order's line notes it. False when
+    // there is none to rub.
+    bool RubKey(engine::Engine& e, engine::Camera& camera) {
+        keyRubbed = true;
+        KeyController* key = e.FindObjectOfType<KeyController>();
+        if (!key || !key->gameObject().activeInHierarchy() || key->collected()) return false;
+        const Vector3 at = camera.WorldToScreenPoint(key->transform().position());
+        LetGo(e);
+        Drag({at.x - 30, at.y}, {at.x + 30, at.y + 6}, 12);
+        Wait(50);  // the key flies to the counter
+        order.keys += 1;
+        return true;
     }
 
     // Before rubbing, the bot takes the last tool of the picker it may take
@@ -777,6 +845,12 @@ std::string AutoplayBot::FormatReport(const OrderReport& r, int number) {
     if (r.tripled) text += ", x3 claimed";
     if (r.newTool != -1) text += ", new tool " + std::to_string(r.newTool);
     if (r.newDecor != -1) text += ", new decoration " + std::to_string(r.newDecor);
+    if (r.keys > 0) text += ", key";
+    if (r.chests > 0) {
+        text += ", chests " + std::to_string(r.chests) + " (" + std::to_string(r.chestCoins) + " coins";
+        if (!r.chestPrize.empty()) text += ", " + r.chestPrize;
+        text += ")";
+    }
     return text;
 }
 
@@ -807,7 +881,7 @@ bool AutoplayBot::Tick(engine::Engine& e) {
         s.RunAction(e);
         return true;
     }
-    if (s.OnAdOverlay(e) || s.OnRatingPopup(e)) {
+    if (s.OnAdOverlay(e) || s.OnRatingPopup(e) || s.OnChestPopup(e)) {
         if (!s.actions.empty()) s.RunAction(e);
         return true;
     }

@@ -20,6 +20,11 @@
 // bot plays the same without an ads manager. The order's line then ends in
 // ", rewarded contour" and/or ", x3 claimed" when those ads paid off.
 //
+// A key on the polishing table is rubbed before the stone (", key"). When
+// the chest popup comes up, the bot opens a chest per key (on ad orders it
+// also watches the video for three more keys) and continues; the line then
+// ends in ", chests 3 (350 coins, contour 5)".
+//
 // When the rating popup comes up after an order's final screen, the bot logs
 // "autoplay: order 5 rating popup at frame N", waits a moment and closes it.
 //
@@ -59,6 +64,10 @@ public:
         bool tripled = false;          // the claim's ad tripled the payout
         int newTool = -1;              // the tool a new-tool popup gave for an ad
         int newDecor = -1;             // the decoration a new-decoration popup gave for an ad
+        int keys = 0;                  // keys rubbed off the polishing table
+        int chests = 0;                // chests opened in the chest popup after it
+        int chestCoins = 0;            // the coins they held
+        std::string chestPrize;        // their main prize ("contour 5"), if one came
     };
 
     // Plays `orders` orders; each finished one is handed to `report` (by

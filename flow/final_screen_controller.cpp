@@ -186,6 +186,12 @@ void FinalScreenController::NextRound() {
 }
 
 void FinalScreenController::LoadNextOrder() {
+    // Three keys held: the chest popup first; its closing comes back here.
+    if (PopupsManager::OpenChestsIfDue([self = engine::Ref<FinalScreenController>(this), &e = engine()] {
+            if (self) self->LoadNextOrder();
+            else e.LoadScreen(GameScreen);
+        }))
+        return;
     if (ratingPopup && ratingPopup->ShowIfDue(UserData::Instance().GetLevel() - 1)) return;
     engine().LoadScreen(GameScreen);
 }

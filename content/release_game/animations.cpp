@@ -290,3 +290,47 @@ ControllerPtr SparksController() {
 }
 
 }  // namespace content::release_game
+
+namespace content::release_game {
+
+ControllerPtr KeyFlyController(engine::Vector3 from, engine::Vector3 to, float seconds) {
+    auto c = Controller("KeyFly", {"FlyToHUD"});
+    // Lying on the table the key turns slowly and bobs a little.
+    auto lying = Clip("Lying", 3.0f, true);
+    lying->Add("", AnimatedProperty::LocalEulerY, Keys({{0, -25}, {1.5f, 25}, {3.0f, -25}}));
+    lying->Add("", AnimatedProperty::LocalPositionY, Keys({{0, from.y}, {1.5f, from.y + 0.06f}, {3.0f, from.y}}));
+    // Hit, it jumps up, then shoots to the counter, shrinking as it goes.
+    auto fly = Clip("FlyToHUD", seconds, false);
+    const float lift = seconds * 0.25f;
+    fly->Add("", AnimatedProperty::LocalPositionX, Keys({{0, from.x}, {lift, from.x}, {seconds, to.x}}));
+    fly->Add("", AnimatedProperty::LocalPositionY, Keys({{0, from.y}, {lift, from.y + 0.35f}, {seconds, to.y}}));
+    fly->Add("", AnimatedProperty::LocalPositionZ, Keys({{0, from.z}, {lift, from.z}, {seconds, to.z}}));
+    fly->Add("", AnimatedProperty::LocalEulerY, Keys({{0, 0}, {seconds, 720}}));
+    for (AnimatedProperty p : {AnimatedProperty::LocalScaleX, AnimatedProperty::LocalScaleY, AnimatedProperty::LocalScaleZ})
+        fly->Add("", p, Keys({{0, 1}, {lift, 1.3f}, {seconds, 0.35f}}));
+    fly->AddEvent(seconds, "OnKeyReachedHUD");
+    c->AddState("Lying", lying);
+    c->AddState("FlyToHUD", fly);
+    c->AddState("Arrived");
+    c->defaultState = "Lying";
+    c->AddTriggerTransition("FlyToHUD", "FlyToHUD");
+    ExitTo(*c, "FlyToHUD", "Arrived");
+    return c;
+}
+
+ControllerPtr PoofController(float seconds) {
+    auto c = Controller("Poof", {});
+    auto poof = Clip("Poof", seconds, false);
+    for (AnimatedProperty p : {AnimatedProperty::LocalScaleX, AnimatedProperty::LocalScaleY})
+        poof->Add("", p, Keys({{0, 0.3f}, {seconds * 0.4f, 1.25f}, {seconds, 1.5f}}));
+    poof->Add("", AnimatedProperty::ColorA, Keys({{0, 1}, {seconds * 0.5f, 1}, {seconds, 0}}));
+    poof->Add("", AnimatedProperty::LocalEulerZ, Keys({{0, 0}, {seconds, 60}}));
+    poof->AddEvent(seconds, "OnPoofAnimationEnd");
+    c->AddState("Poof", poof);
+    c->AddState("Done");
+    c->defaultState = "Poof";
+    ExitTo(*c, "Poof", "Done");
+    return c;
+}
+
+}  // namespace content::release_game

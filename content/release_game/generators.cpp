@@ -151,6 +151,11 @@ void AddControllers(engine::SceneRegistry& r) {
     r.AddGenerator<AnimatorController>("melting_screen_controller",
                                        [](GeneratorArgs&) { return MeltingScreenAnimator(); });
     r.AddGenerator<AnimatorController>("sparks_controller", [](GeneratorArgs&) { return SparksController(); });
+    r.AddGenerator<AnimatorController>("key_fly_controller", [](GeneratorArgs& a) {
+        return KeyFlyController(a.Need<Vector3>("from"), a.Need<Vector3>("to"), a.Need<float>("seconds"));
+    });
+    r.AddGenerator<AnimatorController>("poof_controller",
+                                       [](GeneratorArgs& a) { return PoofController(a.Need<float>("seconds")); });
 }
 
 }  // namespace
