@@ -8,6 +8,7 @@
 #include <cmath>
 #include <deque>
 #include <string>
+#include <utility>
 
 #include "cutting/contour_picker_widget.h"
 #include "flow/custom_tags.h"
@@ -18,6 +19,7 @@
 #include "melting/melting_screen_controller.h"
 #include "orders/chest_button_controller.h"
 #include "orders/chest_popup_controller.h"
+#include "orders/complex_order_controller.h"
 #include "orders/key_controller.h"
 #include "orders/new_decor_popup.h"
 #include "orders/new_tool_popup.h"
@@ -322,6 +324,7 @@ struct AutoplayBot::State {
     bool adOnScreen = false;    // an overlay was up at the last look
     double closePressedAt = -1;
     double ratingSeenAt = -1;   // when the rating popup came up after this order
+    bool carryOrder = false;    // the last level was a complex order's slot before its last
     double chestPressedAt = -1; // the last press on the chest popup
     bool chestAdTried = false;  // the get-keys video was tried in this showing
     bool keyRubbed = false;     // the key on the polishing table was rubbed in this level
@@ -335,6 +338,9 @@ struct AutoplayBot::State {
         orderOpen = false;
         // A claim that was answered pays the order and leaves the final screen.
         const bool claimed = claimAd == AdTry::Waiting;
+        // A slot of a complex order before its last: the order goes on in
+        // the next level and is reported when it is paid.
+        carryOrder = !paid && !claimed && order.vipStones > 0;
         if (!paid && !claimed) return;
         order.coins = SaturatingSub(UserData::Instance().GetMoney(), moneyAtStart);
         order.tripled = claimed && claimTotal > 0 && order.coins >= claimTotal * FinalScreenController::RewardMultiplier;
@@ -396,10 +402,12 @@ struct AutoplayBot::State {
         gameSeen = &gc;
         orderOpen = true;
         paid = false;
-        order = {};
-        order.level = GameController::GetCurrentLevel();
-        moneyAtStart = UserData::Instance().GetMoney();
-        orderStart = e.time();
+        if (!std::exchange(carryOrder, false)) {
+            order = {};
+            order.level = GameController::GetCurrentLevel();
+            moneyAtStart = UserData::Instance().GetMoney();
+            orderStart = e.time();
+        }
         adOrder = AdOrder(static_cast<int>(reports.size()) + 1);
         contourAd = claimAd = AdTry::Untried;
         contourSlot = -1;
@@ -432,7 +440,8 @@ struct AutoplayBot::State {
 
     void Order(engine::Engine& e, double since) {
         const OrderScreenController* screen = OrderScreenController::Instance.get();
-        const bool arrived = screen && Shown(screen->ClientOrderPreview.get());
+        const bool arrived =
+            screen && (Shown(screen->ClientOrderPreview.get()) || Shown(screen->ComplexOrderPreview.get()));
         if (arrived && arrivedAt < 0) arrivedAt = e.time();
         const bool ready = (arrived && e.time() - arrivedAt > 0.4) || since > 6.0;
         if (!ready || (acted && e.time() - actedAt < 1.0)) return;
@@ -690,6 +699,11 @@ struct AutoplayBot::State {
     }
 
     void Insert(engine::Engine& e, GameController& gc, double since) {
+        if (ComplexOrderController* complex = ComplexOrderController::Instance.get();
+            complex && complex->decoration()) {
+            InsertIntoDecoration(e, *complex);
+            return;
+        }
         if (Usable(gc.doneButton.get())) {
             if (!pressedDone) {
                 Wait(20);
@@ -703,6 +717,35 @@ struct AutoplayBot::State {
         engine::Camera* camera = engine::Camera::main(e);
         if (!camera || !gc.stone) return;
         const Vector3 s = camera->WorldToScreenPoint(gc.stone->transform().position());
+        Drag({s.x, s.y}, {s.x, s.y - kSwipePixels}, 10);
+        acted = true;
+        actedAt = e.time();
+    }
+
+    // A complex order's level: one swipe down from the waiting stone sets it
+    // into its slot; then next (the next level, the next slot) or done (the
+    // final screen). The line names the piece and its stones.
+    void InsertIntoDecoration(engine::Engine& e, ComplexOrderController& complex) {
+        // Named once, before the last slot moves the catalogue on.
+        if (const auto* config = complex.CurrentConfig(); config && order.vip.empty()) {
+            static constexpr const char* kNames[] = {"diadem", "necklace", "bracelet"};
+            order.vip = kNames[static_cast<int>(config->decorType)];
+            order.vipStones = static_cast<int>(config->stones.size());
+        }
+        for (ui::Button* button : {complex.nextButton.get(), complex.doneButton.get()})
+            if (Usable(button)) {
+                if (!pressedDone) {
+                    Wait(30);
+                    Tap(CentreOf(*button));
+                    pressedDone = true;
+                    ++order.vipSlotsSet;
+                }
+                return;
+            }
+        if (!complex.checkSwipeToInsert() || (acted && e.time() - actedAt < 3.0)) return;
+        engine::Camera* camera = engine::Camera::main(e);
+        if (!camera || !complex.stoneContainer) return;
+        const Vector3 s = camera->WorldToScreenPoint(complex.stoneContainer->position());
         Drag({s.x, s.y}, {s.x, s.y - kSwipePixels}, 10);
         acted = true;
         actedAt = e.time();
@@ -845,7 +888,9 @@ std::string AutoplayBot::FormatReport(const OrderReport& r, int number) {
     if (r.tripled) text += ", x3 claimed";
     if (r.newTool != -1) text += ", new tool " + std::to_string(r.newTool);
     if (r.newDecor != -1) text += ", new decoration " + std::to_string(r.newDecor);
-    if (r.keys > 0) text += ", key";
+    if (!r.vip.empty())
+        text += ", VIP " + r.vip + " (" + std::to_string(r.vipSlotsSet) + "/" + std::to_string(r.vipStones) + " stones)";
+    if (r.keys > 0) text += r.keys == 1 ? ", key" : ", " + std::to_string(r.keys) + " keys";
     if (r.chests > 0) {
         text += ", chests " + std::to_string(r.chests) + " (" + std::to_string(r.chestCoins) + " coins";
         if (!r.chestPrize.empty()) text += ", " + r.chestPrize;

@@ -18,6 +18,7 @@
 #include "flow/money_progress.h"
 #include "flow/order_screen_controller.h"
 #include "flow/progressbar_controller.h"
+#include "orders/complex_order_controller.h"
 #include "orders/keys_manager.h"
 #include "orders/pending_payout.h"
 #include "platform/physics.h"
@@ -55,6 +56,11 @@ void GameController::Awake() {
 
 void GameController::Start() {
     PolishMachineLogic::ActiveToolId = -1;
+    // The decoration's done button ends a complex order with the final step.
+    if (ComplexOrderController* complex = ComplexOrderController::Instance.get())
+        complex->onOrderDone.Subscribe([self = engine::Ref<GameController>(this)] {
+            if (self) self->InitFinalStep();
+        });
     StartLevel();
 }
 

@@ -5,6 +5,8 @@
 #include "orders/chests_controller.h"
 #include "orders/coin_animation_events.h"
 #include "orders/coins_spawner.h"
+#include "orders/complex_order_controller.h"
+#include "orders/complex_order_progress.h"
 #include "orders/decors_configs.h"
 #include "orders/key_controller.h"
 #include "orders/keys_container_controller.h"
@@ -23,6 +25,8 @@ void RegisterOrdersSceneTypes(engine::SceneRegistry& r) {
     r.AddComponentType<OrderCompletedPopup>("OrderCompletedPopup");
     r.AddComponentType<NewToolPopup>("NewToolPopup");
     r.AddComponentType<NewDecorPopup>("NewDecorPopup");
+    r.AddComponentType<ComplexOrderController>("ComplexOrderController");
+    r.AddComponentType<ComplexOrderProgress>("ComplexOrderProgress");
     r.AddComponentType<KeysManager>("KeysManager");
     r.AddComponentType<ChestsController>("ChestsController");
     r.AddComponentType<KeyController>("KeyController");

@@ -334,3 +334,60 @@ ControllerPtr PoofController(float seconds) {
 }
 
 }  // namespace content::release_game
+
+namespace content::release_game {
+
+ControllerPtr DecorInsertController(float hoverY, float hoverScale, float seatScale) {
+    auto c = Controller("DecorInsert", {"Start", "Connect", "ZoomOut"});
+    for (const char* p : {"Stones", "Slot", "DecorType"}) c->AddParameter(p, AnimatorParameterType::Int);
+    const char* decoration = "Stage/DecorationContainer";
+    const char* stone = "Stage/StoneAnchor/StoneContainer";
+    auto hold = [&](AnimationClip& clip, float decorScale, float stoneY, float stoneScale) {
+        clip.Add(decoration, AnimatedProperty::LocalEulerY, AnimationCurve::Constant(0));
+        for (AnimatedProperty p : {AnimatedProperty::LocalScaleX, AnimatedProperty::LocalScaleY, AnimatedProperty::LocalScaleZ}) {
+            clip.Add(decoration, p, AnimationCurve::Constant(decorScale));
+            clip.Add(stone, p, AnimationCurve::Constant(stoneScale));
+        }
+        clip.Add(stone, AnimatedProperty::LocalPositionY, AnimationCurve::Constant(stoneY));
+    };
+    // The decoration turns in from behind, growing, with the stone waiting
+    // over its slot; then the swipe is watched for.
+    auto start = Clip("Start", 0.9f, false);
+    start->Add(decoration, AnimatedProperty::LocalEulerY, Ease(0, 180, 0.9f, 0));
+    for (AnimatedProperty p : {AnimatedProperty::LocalScaleX, AnimatedProperty::LocalScaleY, AnimatedProperty::LocalScaleZ}) {
+        start->Add(decoration, p, Ease(0, 0.4f, 0.9f, 1));
+        start->Add(stone, p, AnimationCurve::Constant(hoverScale));
+    }
+    start->Add(stone, AnimatedProperty::LocalPositionY, AnimationCurve::Constant(hoverY));
+    start->AddEvent(0.9f, "OnDecorInitialRotationEnd");
+    auto waiting = Clip("Waiting", 1.0f, true);
+    hold(*waiting, 1, hoverY, hoverScale);
+    // The stone drops into its slot, shrinking to the slot's size.
+    auto connect = Clip("Connect", 0.6f, false);
+    connect->Add(stone, AnimatedProperty::LocalPositionY, Keys({{0, hoverY}, {0.15f, hoverY + 0.15f}, {0.5f, -0.03f}, {0.6f, 0}}));
+    for (AnimatedProperty p : {AnimatedProperty::LocalScaleX, AnimatedProperty::LocalScaleY, AnimatedProperty::LocalScaleZ})
+        connect->Add(stone, p, Keys({{0, hoverScale}, {0.5f, seatScale}, {0.6f, seatScale}}));
+    connect->AddEvent(0.6f, "OnDecorAndStoneConnected");
+    auto connected = Clip("Connected", 1.0f, true);
+    hold(*connected, 1, 0, seatScale);
+    // A little bounce of the finished piece.
+    auto zoom = Clip("ZoomOut", 0.5f, false);
+    for (AnimatedProperty p : {AnimatedProperty::LocalScaleX, AnimatedProperty::LocalScaleY, AnimatedProperty::LocalScaleZ})
+        zoom->Add(decoration, p, Keys({{0, 1}, {0.2f, 1.08f}, {0.5f, 1}}));
+    c->AddState("Idle");
+    c->AddState("Start", start);
+    c->AddState("Waiting", waiting);
+    c->AddState("Connect", connect);
+    c->AddState("Connected", connected);
+    c->AddState("ZoomOut", zoom);
+    c->defaultState = "Idle";
+    c->AddTriggerTransition("Start", "Start");
+    c->AddTriggerTransition("Connect", "Connect");
+    c->AddTriggerTransition("ZoomOut", "ZoomOut");
+    ExitTo(*c, "Start", "Waiting");
+    ExitTo(*c, "Connect", "Connected");
+    ExitTo(*c, "ZoomOut", "Connected");
+    return c;
+}
+
+}  // namespace content::release_game
