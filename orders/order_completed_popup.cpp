@@ -51,6 +51,7 @@ void OrderCompletedPopup::ShowTitle() {
     ComplexOrderController* complex = ComplexOrderController::Instance.get();
     if (complex && complex->IsComplexOrderCompleted()) orderNumberText->text = VipPrefix + word;
     else orderNumberText->text = word + " " + std::to_string(UserData::Instance().GetLevel() - 1);
+    BaseModule::LocalizationManager::ApplyLocalizedFont(*orderNumberText);
 }
 
 void OrderCompletedPopup::ShowToolBar(const UnlockOffer& offer) {
