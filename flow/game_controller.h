@@ -365,8 +365,8 @@ private:
     void ReportCashTaken(int level);
     void ReportFailReplay();
 
-    // Complex orders and the keys manager come with later screens; these
-    // answer for an absent controller.
+    // The complex order in progress (IComplexOrder) and the keys manager;
+    // these answer for an absent one too.
     bool IsComplexOrder() const;
     int ComplexCurrentGemId() const;
     bool IsMainPrizeAvailable() const;

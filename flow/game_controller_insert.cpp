@@ -12,6 +12,7 @@
 #include "flow/game_controller_scene.h"
 #include "flow/money_progress.h"
 #include "flow/progressbar_controller.h"
+#include "orders/complex_order_controller.h"
 #include "player/user_data.h"
 
 using engine::Vector3;
@@ -139,8 +140,8 @@ engine::Routine GameController::InitComplexInsertStep() {
     ShowAndHideObjects(decorationStepObjects);
     SetActive(background, true);
     ProgressbarController::UpdateProgress();
-    // The decoration step itself belongs to the complex-order controller,
-    // which comes with a later screen.
+    // The decoration step itself belongs to the complex-order controller.
+    if (ComplexOrderController* complex = ComplexOrderController::Instance.get()) complex->Initialize();
 }
 
 // ---- sell ----

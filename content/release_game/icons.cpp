@@ -4,6 +4,7 @@
 #include <string>
 
 #include "content/release_game/painter.h"
+#include "content/release_game/reward_icons.h"
 #include "content/showcase/textures.h"
 
 namespace content::release_game {
@@ -301,7 +302,7 @@ SpritePtr MakeIcon(std::string_view name) {
     };
     for (const auto& [key, make] : makers)
         if (key == name) return make();
-    return nullptr;
+    return MakeRewardIcon(name);
 }
 
 }  // namespace content::release_game
