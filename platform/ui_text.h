@@ -144,6 +144,8 @@ public:
     // The last layout (lines, size, bounds), nullptr before the first one
     // or when nothing is drawn.
     const TextLayoutResult* lastLayout() const;
+    // What this label's settings ask of a layout in `rect` (local units).
+    TextLayoutInput LayoutInput(Rect rect) const;
 
     void Prepare(const GraphicGeometry& geometry) override;
     void Populate(const GraphicGeometry& geometry, std::vector<engine::DrawQuad>& out) override;

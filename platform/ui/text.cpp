@@ -78,6 +78,20 @@ float Text::preferredHeight() const {
     return static_cast<float>(n - 1) * lh + (f->Ascent(size) - f->Descent(size));
 }
 
+TextLayoutInput Text::LayoutInput(Rect rect) const {
+    TextLayoutInput input;
+    input.rect = rect;
+    input.fontSize = fontSize;
+    input.bestFit = resizeTextForBestFit;
+    input.minSize = resizeTextMinSize;
+    input.maxSize = resizeTextMaxSize;
+    input.lineSpacing = lineSpacing;
+    input.alignment = alignment;
+    input.wrap = horizontalOverflow == HorizontalWrapMode::Wrap;
+    input.truncate = verticalOverflow == VerticalWrapMode::Truncate;
+    return input;
+}
+
 const Text::LayoutCache* Text::Layout(const GraphicGeometry& g) {
     std::shared_ptr<Font> f = font;
     if (!f) {
@@ -94,17 +108,7 @@ const Text::LayoutCache* Text::Layout(const GraphicGeometry& g) {
 
     auto cache = std::make_unique<LayoutCache>();
     const std::u32string s = DecodeUtf8(text);
-    TextLayoutInput input;
-    input.rect = g.rect;
-    input.fontSize = fontSize;
-    input.bestFit = resizeTextForBestFit;
-    input.minSize = resizeTextMinSize;
-    input.maxSize = resizeTextMaxSize;
-    input.lineSpacing = lineSpacing;
-    input.alignment = alignment;
-    input.wrap = horizontalOverflow == HorizontalWrapMode::Wrap;
-    input.truncate = verticalOverflow == VerticalWrapMode::Truncate;
-    cache->result = LayoutText(*f, s, input);
+    cache->result = LayoutText(*f, s, LayoutInput(g.rect));
     const int size = cache->result.size;
     const std::size_t visible = cache->result.lines.size();
 
