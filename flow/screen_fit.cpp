@@ -1,5 +1,6 @@
 #include "flow/screen_fit.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -32,6 +33,16 @@ std::string FloatText(float value) {
 
 namespace {
 
+// Width / height of the screen part the game's interface covers (the first
+// canvas scaler's area); the screen's own aspect without a scaler.
+float PlayColumnAspect(engine::Engine& e) {
+    const engine::Screen& screen = e.screen();
+    const auto* scaler = e.FindObjectOfType<ui::CanvasScaler>();
+    if (!scaler) return screen.aspect();
+    const engine::Rect area = scaler->CanvasArea(screen);
+    return area.height > 0 ? area.width / static_cast<float>(screen.height) : screen.aspect();
+}
+
 void LogAspects(float designAspect, float screenAspect) {
     engine::Log("def " + screen_fit::FloatText(designAspect) + " cam " + screen_fit::FloatText(screenAspect));
 }
@@ -46,12 +57,29 @@ void CameraResizer::Start() {
     }
     if (defaultResolution.y <= 0) {
         engine::LogError("CameraResizer on " + gameObject().name + ": the default resolution has no height");
+        _camera = nullptr;
         return;
     }
+    Fit();
+}
+
+void CameraResizer::Update() {
+    // A resized window is fitted again.
+    const engine::Screen& screen = engine().screen();
+    if (_camera && (screen.width != _fittedWidth || screen.height != _fittedHeight)) Fit();
+}
+
+void CameraResizer::Fit() {
+    _fittedWidth = engine().screen().width;
+    _fittedHeight = engine().screen().height;
     const float designAspect = defaultResolution.x / defaultResolution.y;
     const float cameraAspect = _camera->aspect();
     if (_camera->orthographic) {
-        _camera->orthographicSize = defaultSize * (designAspect / cameraAspect);
+        // The design's width spans the interface's play column (the whole
+        // width of a portrait screen, a centred column of a wider one), so
+        // the scene and the interface scale together.
+        const float columnAspect = std::min(cameraAspect, PlayColumnAspect(engine()));
+        _camera->orthographicSize = defaultSize * (designAspect / columnAspect);
         return;
     }
     _camera->fieldOfView = screen_fit::PerspectiveFieldOfView(defaultSize, designAspect, cameraAspect);

@@ -1,10 +1,12 @@
 // Fitting the camera and the interface to the screen's aspect.
 //
-// CameraResizer: once, when it starts, fits its own camera, made for the
-// aspect of defaultResolution, to the real screen: an orthographic camera
-// scales its size; a perspective camera keeps the default horizontal field
-// of view on narrower screens (the vertical one grows) and keeps defaultSize
-// as its vertical field of view on wider ones. It then sets the screen's
+// CameraResizer: when it starts and when the screen's size changes, fits its
+// own camera, made for the aspect of defaultResolution, to the real screen:
+// an orthographic camera scales its size so the design's width spans the
+// interface's play column (see CanvasScaler::maxAspect); a perspective
+// camera keeps the default horizontal field of view on narrower screens (the
+// vertical one grows) and keeps defaultSize as its vertical field of view on
+// wider ones. It then sets the screen's
 // interface scaler to match width on narrower screens, else height.
 //
 // CanvasScaleHelper: once, when it starts, sets the scaler of its own object
@@ -45,9 +47,13 @@ public:
     }
 
     void Start() override;
+    void Update() override;
 
 private:
+    void Fit();
+
     engine::Ref<engine::Camera> _camera;
+    int _fittedWidth = 0, _fittedHeight = 0;
 };
 
 class CanvasScaleHelper : public engine::ComponentOf<CanvasScaleHelper> {

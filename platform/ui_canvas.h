@@ -7,6 +7,7 @@
 
 #include "platform/component.h"
 #include "platform/math.h"
+#include "platform/screen.h"
 #include "platform/ui_rect_transform.h"
 
 namespace ui {
@@ -34,6 +35,9 @@ public:
     // Screen pixels per canvas unit, from the CanvasScaler on this object (1
     // without one). Nested canvases use their root canvas's factor.
     float scaleFactor() const;
+    // The screen pixels the root canvas covers: the whole screen, or what
+    // its CanvasScaler gives.
+    Rect screenArea() const;
     bool isRootCanvas() const;
     Canvas* rootCanvas() const;
 
@@ -54,6 +58,12 @@ public:
     float matchWidthOrHeight = 0;                  // 0 = match width, 1 = match height
     float physicalDpi = 96;                        // ConstantPhysicalSize: dots per canvas unit inch
     float referencePixelsPerUnit = 100;
+    // The part of the screen the canvas covers: the whole screen, or its
+    // safe area when fitSafeArea, narrowed to a centred column when wider
+    // than maxAspect (width / height; 0: any shape). A portrait game keeps
+    // its play column this way in landscape and square windows.
+    bool fitSafeArea = false;
+    float maxAspect = 0;
 
     template <class V>
     void Fields(V& v) {
@@ -64,7 +74,12 @@ public:
         v("matchWidthOrHeight", matchWidthOrHeight);
         v("physicalDpi", physicalDpi);
         v("referencePixelsPerUnit", referencePixelsPerUnit);
+        v("fitSafeArea", fitSafeArea);
+        v("maxAspect", maxAspect);
     }
+
+    // The screen pixels the canvas covers (see fitSafeArea and maxAspect).
+    Rect CanvasArea(const engine::Screen& screen) const;
 
     // Screen pixels per canvas unit for a screen of `screenSize` pixels and
     // `dpi`. MatchWidthOrHeight blends the width and height ratios in log

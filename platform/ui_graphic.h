@@ -105,6 +105,32 @@ public:
     void ModifyQuads(const GraphicGeometry& geometry, std::vector<engine::DrawQuad>& quads) override;
 };
 
+// A plate drawn behind the graphic on the same object: a sliced sprite (or a
+// plain rectangle without one) around what it draws (a label's lines, any
+// other graphic's rectangle) grown by `padding` on each side, at least
+// minWidth wide. Nothing is drawn when the graphic draws nothing. Put it after
+// a Shadow or Outline so they do not copy it. A title gets a band of its own
+// over busy art this way.
+class Plate : public engine::ComponentOf<Plate, BaseMeshEffect> {
+public:
+    std::shared_ptr<engine::Sprite> sprite;
+    Color color{1, 1, 1, 0.8f};
+    Vector2 padding{24, 6};  // local units
+    float minWidth = 0;
+
+    template <class V>
+    void Fields(V& v) {
+        v("sprite", sprite);
+        v("color", color);
+        v("padding", padding);
+        v("minWidth", minWidth);
+    }
+
+    // The plate's rectangle in local units for a graphic drawn in `rect`.
+    Rect PlateRect(Rect rect) const;
+    void ModifyQuads(const GraphicGeometry& geometry, std::vector<engine::DrawQuad>& quads) override;
+};
+
 // A sprite (or a plain colour rectangle when it has none).
 class Image : public engine::ComponentOf<Image, Graphic> {
 public:

@@ -10,6 +10,7 @@
 
 #include "platform/texture.h"
 #include "platform/ui_graphic.h"
+#include "platform/ui_text_layout.h"
 
 namespace ui {
 
@@ -141,6 +142,11 @@ public:
     int usedFontSize() const { return usedFontSize_; }
     // Number of lines in the last layout.
     int lineCount() const { return lineCount_; }
+    // The last layout (lines, size, bounds), nullptr before the first one
+    // or when nothing is drawn.
+    const TextLayoutResult* lastLayout() const;
+    // What this label's settings ask of a layout in `rect` (local units).
+    TextLayoutInput LayoutInput(Rect rect) const;
 
     void Prepare(const GraphicGeometry& geometry) override;
     void Populate(const GraphicGeometry& geometry, std::vector<engine::DrawQuad>& out) override;

@@ -19,7 +19,7 @@ mkdir -p "$out"
 
 run() {
     if [[ -z "${DISPLAY:-}" ]] && command -v xvfb-run > /dev/null; then
-        xvfb-run -a -s "-screen 0 720x1280x24" "$game" "$@"
+        xvfb-run -a -s "-screen 0 1280x1280x24" "$game" "$@"
     else
         "$game" "$@"
     fi

@@ -33,6 +33,16 @@ float CanvasScaler::ComputeScaleFactor(Vector2 screenSize, float dpi) const {
     return std::pow(2.0f, logWeighted);
 }
 
+Rect CanvasScaler::CanvasArea(const engine::Screen& screen) const {
+    Rect area = fitSafeArea ? screen.safeArea() : Rect{0, 0, screen.size().x, screen.size().y};
+    if (maxAspect > 0 && std::isfinite(maxAspect) && area.width > area.height * maxAspect) {
+        const float width = area.height * maxAspect;
+        area.x += (area.width - width) * 0.5f;
+        area.width = width;
+    }
+    return area;
+}
+
 bool Canvas::isRootCanvas() const { return detail::IsRootCanvasObject(gameObject()); }
 
 Canvas* Canvas::rootCanvas() const {
@@ -48,8 +58,17 @@ float Canvas::scaleFactor() const {
     const CanvasScaler* scaler = GetComponent<CanvasScaler>();
     if (!scaler || !scaler->enabled()) return 1.0f;
     const engine::Screen& screen = engine().screen();
-    float s = scaler->ComputeScaleFactor(screen.size(), screen.dpi);
+    const Rect area = scaler->CanvasArea(screen);
+    float s = scaler->ComputeScaleFactor({area.width, area.height}, screen.dpi);
     return s > 1e-6f && std::isfinite(s) ? s : 1.0f;
+}
+
+Rect Canvas::screenArea() const {
+    const Canvas* root = rootCanvas();
+    const engine::Screen& screen = engine().screen();
+    const CanvasScaler* scaler = root->GetComponent<CanvasScaler>();
+    if (!scaler || !scaler->enabled()) return {0, 0, screen.size().x, screen.size().y};
+    return scaler->CanvasArea(screen);
 }
 
 void Canvas::OnEnable() { engine().GetService<UISystem>().RegisterCanvas(*this); }

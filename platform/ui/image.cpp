@@ -3,6 +3,7 @@
 
 #include "platform/ui_canvas.h"
 #include "platform/ui_graphic.h"
+#include "platform/ui/sliced.h"
 
 namespace ui {
 
@@ -70,6 +71,48 @@ Vector2 EdgePoint(Vector2 d) {
 
 }  // namespace
 
+namespace detail {
+
+void AppendSliced(std::vector<DrawQuad>& out, const Affine2& toScreen, Rect r, const engine::Sprite& sprite, float ppu,
+                  Color c, bool fillCenter) {
+    const engine::Sprite* s = &sprite;
+    const std::shared_ptr<engine::Texture2D>& texture = s->texture;
+    const SpriteUV uv = UVOf(s);
+    if (!(ppu > 1e-6f)) ppu = 1;
+    float bl = s->border.x / ppu, bb = s->border.y / ppu, br = s->border.z / ppu, bt = s->border.w / ppu;
+    if (bl + br > r.width && bl + br > 0) {
+        float k = r.width / (bl + br);
+        bl *= k;
+        br *= k;
+    }
+    if (bb + bt > r.height && bb + bt > 0) {
+        float k = r.height / (bb + bt);
+        bb *= k;
+        bt *= k;
+    }
+    Rect pr = s->pixelRect();
+    float tw = s->texture ? static_cast<float>(s->texture->width()) : 1.0f;
+    float th = s->texture ? static_cast<float>(s->texture->height()) : 1.0f;
+    float xs[4] = {r.x, r.x + bl, r.x + r.width - br, r.x + r.width};
+    float ys[4] = {r.y, r.y + bb, r.y + r.height - bt, r.y + r.height};
+    float us[4] = {uv.min.x, (pr.x + s->border.x) / tw, (pr.x + pr.width - s->border.z) / tw, uv.max.x};
+    float vs[4] = {uv.min.y, (pr.y + s->border.y) / th, (pr.y + pr.height - s->border.w) / th, uv.max.y};
+    for (int yi = 0; yi < 3; ++yi)
+        for (int xi = 0; xi < 3; ++xi) {
+            if (xi == 1 && yi == 1 && !fillCenter) continue;
+            Rect piece{xs[xi], ys[yi], xs[xi + 1] - xs[xi], ys[yi + 1] - ys[yi]};
+            if (piece.width <= 0 || piece.height <= 0) continue;
+            SpriteUV puv{{us[xi], vs[yi]}, {us[xi + 1], vs[yi + 1]}};
+            AddRectQuad(out, toScreen, piece, puv, texture, c);
+        }
+}
+
+void AppendRect(std::vector<DrawQuad>& out, const Affine2& toScreen, Rect r, const engine::Sprite* sprite, Color c) {
+    AddRectQuad(out, toScreen, r, UVOf(sprite), sprite ? sprite->texture : nullptr, c);
+}
+
+}  // namespace detail
+
 float Image::pixelsPerUnit() const {
     float spritePpu = activeSprite() ? activeSprite()->pixelsPerUnit : 100.0f;
     const Canvas* c = canvas();
@@ -95,35 +138,8 @@ void Image::Populate(const GraphicGeometry& g, std::vector<DrawQuad>& out) {
     const Vector2 pivot = g.pivot;
 
     if (type == Type::Sliced && s && (s->border.x > 0 || s->border.y > 0 || s->border.z > 0 || s->border.w > 0)) {
-        float spritePpu = s->pixelsPerUnit;
-        float ppu = (g.referencePixelsPerUnit > 0 ? spritePpu / g.referencePixelsPerUnit : 1.0f) * pixelsPerUnitMultiplier;
-        if (!(ppu > 1e-6f)) ppu = 1;
-        float bl = s->border.x / ppu, bb = s->border.y / ppu, br = s->border.z / ppu, bt = s->border.w / ppu;
-        if (bl + br > r.width && bl + br > 0) {
-            float k = r.width / (bl + br);
-            bl *= k;
-            br *= k;
-        }
-        if (bb + bt > r.height && bb + bt > 0) {
-            float k = r.height / (bb + bt);
-            bb *= k;
-            bt *= k;
-        }
-        Rect pr = s->pixelRect();
-        float tw = s->texture ? static_cast<float>(s->texture->width()) : 1.0f;
-        float th = s->texture ? static_cast<float>(s->texture->height()) : 1.0f;
-        float xs[4] = {r.x, r.x + bl, r.x + r.width - br, r.x + r.width};
-        float ys[4] = {r.y, r.y + bb, r.y + r.height - bt, r.y + r.height};
-        float us[4] = {uv.min.x, (pr.x + s->border.x) / tw, (pr.x + pr.width - s->border.z) / tw, uv.max.x};
-        float vs[4] = {uv.min.y, (pr.y + s->border.y) / th, (pr.y + pr.height - s->border.w) / th, uv.max.y};
-        for (int yi = 0; yi < 3; ++yi)
-            for (int xi = 0; xi < 3; ++xi) {
-                if (xi == 1 && yi == 1 && !fillCenter) continue;
-                Rect piece{xs[xi], ys[yi], xs[xi + 1] - xs[xi], ys[yi + 1] - ys[yi]};
-                if (piece.width <= 0 || piece.height <= 0) continue;
-                SpriteUV puv{{us[xi], vs[yi]}, {us[xi + 1], vs[yi + 1]}};
-                AddRectQuad(out, g.toScreen, piece, puv, texture, c);
-            }
+        float ppu = (g.referencePixelsPerUnit > 0 ? s->pixelsPerUnit / g.referencePixelsPerUnit : 1.0f) * pixelsPerUnitMultiplier;
+        detail::AppendSliced(out, g.toScreen, r, *s, ppu, c, fillCenter);
         return;
     }
 

@@ -44,10 +44,11 @@ Placement RootCanvasPlacement(const engine::GameObject& canvasObject) {
     Canvas* canvas = canvasObject.GetComponent<Canvas>();
     float s = canvas ? canvas->scaleFactor() : 1.0f;
     if (!(s > 1e-6f) || !std::isfinite(s)) s = 1.0f;
-    Vector2 size = screen.size() / s;
+    const Rect area = canvas ? canvas->screenArea() : Rect{0, 0, screen.size().x, screen.size().y};
+    Vector2 size = Vector2{area.width, area.height} / s;
     Placement p;
     p.rect = {-size.x * 0.5f, -size.y * 0.5f, size.x, size.y};
-    p.pivotInParent = screen.size() * 0.5f;
+    p.pivotInParent = {area.x + area.width * 0.5f, area.y + area.height * 0.5f};
     p.toScreen = Affine2::Translate(p.pivotInParent) * Affine2::Scale({s, s});
     p.underCanvas = true;
     p.scaleFactor = s;

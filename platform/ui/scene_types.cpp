@@ -16,6 +16,7 @@ void RegisterSceneTypes(engine::SceneRegistry& r) {
     r.AddComponentType<Text>("Text");
     r.AddComponentType<Shadow>("Shadow");
     r.AddComponentType<Outline>("Outline");
+    r.AddComponentType<Plate>("Plate");
     r.AddComponentType<Button>("Button");
     r.AddComponentType<ToggleGroup>("ToggleGroup");
     r.AddComponentType<Toggle>("Toggle");

@@ -1,5 +1,5 @@
-// Label layout: word wrapping, alignment, truncation and best fit, in canvas
-// units; glyph quads are made from the font's atlas at the screen's pixel size.
+// Labels: the layout of ui_text_layout.h in canvas units, kept until an input
+// changes; glyph quads are made from the font's atlas at the screen's pixel size.
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -9,67 +9,6 @@
 #include "platform/ui_text.h"
 
 namespace ui {
-
-namespace {
-
-struct Line {
-    std::size_t begin = 0, end = 0;  // code point range, trailing spaces excluded
-    float width = 0;
-};
-
-float Measure(const Font& font, const std::u32string& s, std::size_t begin, std::size_t end, float size) {
-    float w = 0;
-    for (std::size_t i = begin; i < end; ++i) {
-        if (i > begin) w += font.Kerning(s[i - 1], s[i], size);
-        w += font.Advance(s[i], size);
-    }
-    return w;
-}
-
-std::size_t TrimEnd(const std::u32string& s, std::size_t begin, std::size_t end) {
-    while (end > begin && (s[end - 1] == U' ' || s[end - 1] == U'\t')) --end;
-    return end;
-}
-
-// Greedy word wrap; maxWidth = infinity wraps only at newlines.
-std::vector<Line> WrapLines(const Font& font, const std::u32string& s, float size, float maxWidth) {
-    std::vector<Line> lines;
-    auto push = [&](std::size_t b, std::size_t e) {
-        e = TrimEnd(s, b, e);
-        lines.push_back({b, e, Measure(font, s, b, e, size)});
-    };
-    std::size_t begin = 0, lastSpace = std::u32string::npos;
-    float x = 0;
-    for (std::size_t i = 0; i < s.size(); ++i) {
-        char32_t c = s[i];
-        if (c == U'\n') {
-            push(begin, i);
-            begin = i + 1;
-            x = 0;
-            lastSpace = std::u32string::npos;
-            continue;
-        }
-        float adv = font.Advance(c, size) + (i > begin ? font.Kerning(s[i - 1], c, size) : 0.0f);
-        if (c != U' ' && x + adv > maxWidth && i > begin) {
-            if (lastSpace != std::u32string::npos) {
-                push(begin, lastSpace);
-                begin = lastSpace + 1;
-            } else {
-                push(begin, i);
-                begin = i;
-            }
-            lastSpace = std::u32string::npos;
-            x = Measure(font, s, begin, i, size);
-            adv = font.Advance(c, size) + (i > begin ? font.Kerning(s[i - 1], c, size) : 0.0f);
-        }
-        if (c == U' ') lastSpace = i;
-        x += adv;
-    }
-    push(begin, s.size());
-    return lines;
-}
-
-}  // namespace
 
 struct Text::LayoutCache {
     // Inputs.
@@ -85,6 +24,7 @@ struct Text::LayoutCache {
     Rect rect;
     float scaleFactor = 0;
     // Outputs.
+    TextLayoutResult result;
     struct PlacedGlyph {
         const Font::Glyph* glyph;
         Rect local;
@@ -120,24 +60,36 @@ std::shared_ptr<Font> Text::ResolvedFont() const {
 float Text::preferredWidth() const {
     std::shared_ptr<Font> f = ResolvedFont();
     if (!f || !f->valid()) return 0;
-    std::u32string s = DecodeUtf8(text);
     float w = 0;
-    for (const Line& l : WrapLines(*f, s, static_cast<float>(fontSize), std::numeric_limits<float>::infinity()))
-        w = std::max(w, l.width);
+    for (float line : LineWidths(*f, DecodeUtf8(text), static_cast<float>(fontSize), std::numeric_limits<float>::infinity()))
+        w = std::max(w, line);
     return w;
 }
 
 float Text::preferredHeight() const {
     std::shared_ptr<Font> f = ResolvedFont();
     if (!f || !f->valid()) return 0;
-    std::u32string s = DecodeUtf8(text);
     float size = static_cast<float>(fontSize);
     float maxWidth = std::numeric_limits<float>::infinity();
     if (horizontalOverflow == HorizontalWrapMode::Wrap)
         if (RectTransform* rt = rectTransform()) maxWidth = std::max(1.0f, rt->rect().width);
-    std::size_t n = WrapLines(*f, s, size, maxWidth).size();
+    std::size_t n = LineWidths(*f, DecodeUtf8(text), size, maxWidth).size();
     float lh = f->LineHeight(size) * lineSpacing;
     return static_cast<float>(n - 1) * lh + (f->Ascent(size) - f->Descent(size));
+}
+
+TextLayoutInput Text::LayoutInput(Rect rect) const {
+    TextLayoutInput input;
+    input.rect = rect;
+    input.fontSize = fontSize;
+    input.bestFit = resizeTextForBestFit;
+    input.minSize = resizeTextMinSize;
+    input.maxSize = resizeTextMaxSize;
+    input.lineSpacing = lineSpacing;
+    input.alignment = alignment;
+    input.wrap = horizontalOverflow == HorizontalWrapMode::Wrap;
+    input.truncate = verticalOverflow == VerticalWrapMode::Truncate;
+    return input;
 }
 
 const Text::LayoutCache* Text::Layout(const GraphicGeometry& g) {
@@ -156,71 +108,28 @@ const Text::LayoutCache* Text::Layout(const GraphicGeometry& g) {
 
     auto cache = std::make_unique<LayoutCache>();
     const std::u32string s = DecodeUtf8(text);
-    const Rect r = g.rect;
-    const float maxWidth = horizontalOverflow == HorizontalWrapMode::Wrap ? std::max(0.0f, r.width)
-                                                                           : std::numeric_limits<float>::infinity();
+    cache->result = LayoutText(*f, s, LayoutInput(g.rect));
+    const int size = cache->result.size;
+    const std::size_t visible = cache->result.lines.size();
 
-    auto blockHeight = [&](std::size_t lines, float size) {
-        return static_cast<float>(lines - 1) * f->LineHeight(size) * lineSpacing + (f->Ascent(size) - f->Descent(size));
-    };
-    int size = std::max(1, fontSize);
-    if (resizeTextForBestFit) {
-        // Largest size in [min, max] whose lines fit the rectangle.
-        int lo = std::max(1, std::min(resizeTextMinSize, resizeTextMaxSize)), hi = std::max(lo, resizeTextMaxSize);
-        auto fits = [&](int sz) {
-            auto lines = WrapLines(*f, s, static_cast<float>(sz), maxWidth);
-            if (blockHeight(lines.size(), static_cast<float>(sz)) > r.height + 0.01f) return false;
-            for (const Line& l : lines)
-                if (l.width > r.width + 0.01f) return false;
-            return true;
-        };
-        size = lo;
-        while (lo <= hi) {
-            int mid = (lo + hi) / 2;
-            if (fits(mid)) {
-                size = mid;
-                lo = mid + 1;
-            } else {
-                hi = mid - 1;
-            }
-        }
-    }
     const float fsize = static_cast<float>(size);
-    std::vector<Line> lines = WrapLines(*f, s, fsize, maxWidth);
-    const float lh = f->LineHeight(fsize) * lineSpacing;
-    const float asc = f->Ascent(fsize), desc = f->Descent(fsize);
-    std::size_t visible = lines.size();
-    if (verticalOverflow == VerticalWrapMode::Truncate) {
-        visible = 0;
-        while (visible < lines.size() && static_cast<float>(visible) * lh + (asc - desc) <= r.height + 0.5f) ++visible;
-    }
-
-    const int anchor = static_cast<int>(alignment);
-    const int column = anchor % 3, row = anchor / 3;  // column: left, centre, right; row: upper, middle, lower
-    const float block = visible > 0 ? blockHeight(visible, fsize) : 0.0f;
-    float top = r.y + r.height;
-    if (row == 1) top = r.y + r.height * 0.5f + block * 0.5f;
-    else if (row == 2) top = r.y + block;
-
     const int pixelSize = std::clamp(static_cast<int>(std::lround(fsize * g.scaleFactor)), 1, 256);
     const float k = fsize / static_cast<float>(pixelSize);
-    for (std::size_t li = 0; li < visible; ++li) {
-        const Line& line = lines[li];
-        float x = r.x;
-        if (column == 1) x = r.x + (r.width - line.width) * 0.5f;
-        else if (column == 2) x = r.x + r.width - line.width;
-        const float baseline = top - asc - static_cast<float>(li) * lh;
+    auto place = [&](char32_t c, float x, float baseline) {
+        if (c == U' ' || c == U'\t' || c == U'\r') return;
+        const Font::Glyph* glyph = f->GetGlyph(c, pixelSize);
+        if (glyph && glyph->size.x > 0 && glyph->size.y > 0)
+            cache->glyphs.push_back({glyph, Rect{x + glyph->offset.x * k, baseline + glyph->offset.y * k,
+                                                 glyph->size.x * k, glyph->size.y * k}});
+    };
+    for (const TextLayoutLine& line : cache->result.lines) {
+        float x = line.x;
         for (std::size_t i = line.begin; i < line.end; ++i) {
-            char32_t c = s[i];
-            if (i > line.begin) x += f->Kerning(s[i - 1], c, fsize);
-            if (c != U' ' && c != U'\t' && c != U'\r') {
-                const Font::Glyph* glyph = f->GetGlyph(c, pixelSize);
-                if (glyph && glyph->size.x > 0 && glyph->size.y > 0)
-                    cache->glyphs.push_back({glyph, Rect{x + glyph->offset.x * k, baseline + glyph->offset.y * k,
-                                                         glyph->size.x * k, glyph->size.y * k}});
-            }
-            x += f->Advance(c, fsize);
+            if (i > line.begin) x += f->Kerning(s[i - 1], s[i], fsize);
+            place(s[i], x, line.baseline);
+            x += s[i] == U'\u200B' ? 0.0f : f->Advance(s[i], fsize);
         }
+        if (line.ellipsis) place(U'\u2026', x, line.baseline);
     }
 
     cache->text = text;
@@ -234,7 +143,7 @@ const Text::LayoutCache* Text::Layout(const GraphicGeometry& g) {
     cache->alignment = alignment;
     cache->wrap = horizontalOverflow;
     cache->vwrap = verticalOverflow;
-    cache->rect = r;
+    cache->rect = g.rect;
     cache->scaleFactor = g.scaleFactor;
     cache->fontRef = f;
     cache->usedSize = size;
@@ -248,6 +157,8 @@ const Text::LayoutCache* Text::Layout(const GraphicGeometry& g) {
 }
 
 void Text::Prepare(const GraphicGeometry& g) { Layout(g); }
+
+const TextLayoutResult* Text::lastLayout() const { return slot_.cache ? &slot_.cache->result : nullptr; }
 
 void Text::Populate(const GraphicGeometry& g, std::vector<engine::DrawQuad>& out) {
     const LayoutCache* cache = Layout(g);

@@ -69,6 +69,27 @@ TEST_F(ScreenFitTest, AnOrthographicCameraScalesItsSize) {
     }
 }
 
+TEST_F(ScreenFitTest, AnOrthographicCameraFollowsTheInterfacesPlayColumnAndAResizedWindow) {
+    harness->NewProcess();
+    auto& camera = CameraOn(1280, 720, true);
+    camera.gameObject().AddComponent<CameraResizer>();
+    Scaler(0.5f).maxAspect = 0.5625f;
+    harness->Step();
+    // The column is as tall as the window: the design's height is kept.
+    EXPECT_NEAR(camera.orthographicSize, 3.8f, 1e-4f);
+    const struct {
+        int width, height;
+        float size;
+    } resized[] = {{640, 640, 3.8f}, {720, 1280, 3.8f}, {1080, 2340, 3.8f * 0.5625f / (1080.0f / 2340)}};
+    for (const auto& r : resized) {
+        SCOPED_TRACE(std::to_string(r.width) + "x" + std::to_string(r.height));
+        E().screen().width = r.width;
+        E().screen().height = r.height;
+        harness->Step();
+        EXPECT_NEAR(camera.orthographicSize, r.size, 1e-4f);
+    }
+}
+
 TEST_F(ScreenFitTest, CanvasScaleHelperMatchesWidthOnlyOnNarrowerScreens) {
     for (const FitCase& c : kScreens) {
         SCOPED_TRACE(c.name);
