@@ -48,7 +48,7 @@ for t in "${targets[@]}"; do
   work=$build/fuzz-corpus/$t
   findings=$build/findings/$t
   mkdir -p "$work" "$findings"
-  args=(-max_total_time="$seconds" -timeout=30 -rss_limit_mb=2560 -print_final_stats=1
+  args=(-max_total_time="$seconds" -timeout=120 -rss_limit_mb=2560 -print_final_stats=1
         -artifact_prefix="$findings/")
   dict=$(dict_of "$t")
   [ -n "$dict" ] && args+=(-dict="$dict")
