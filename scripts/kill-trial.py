@@ -187,9 +187,10 @@ def trial(args):
                 figures.problem("lost coins", f"{where}: money {money} + pending {pending} after "
                                 f"{money0} + {pending0}, reported paid {reported_pay}")
             # Paid once: money rises by no more than the orders the run
-            # reported, the payout that was owed and one order (tripled)
-            # killed between its credit and its report.
-            if largest_pay and money - money0 > max(pending0, 0) + reported_pay + 3 * largest_pay:
+            # reported, the payout that was owed and one order killed between
+            # its credit and its report (a coarse bound: that order may be
+            # tripled and of a higher level than any reported yet).
+            if largest_pay and money - money0 > max(pending0, 0) + reported_pay + 6 * largest_pay:
                 figures.twice += 1
                 figures.problem("paid twice", f"{where}: money {money} from {money0} + pending {pending0}, "
                                 f"reported paid {reported_pay}")
