@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian 12 packages the build, the game and the tests need.
+# Installs the Debian 12 packages the build, the game and the tests need
+# (clang with its libFuzzer runtime for the fuzz targets).
 # Does nothing when every package is already present.
 set -euo pipefail
 
@@ -9,6 +10,7 @@ packages=(
   libstb-dev fonts-dejavu-core fonts-noto-cjk libbullet-dev libcurl4-openssl-dev libssl-dev
   openssl python3-aiosmtpd libcpp-httplib-dev nlohmann-json3-dev
   libsqlite3-dev sqlite3 libgtest-dev libgmock-dev libbenchmark-dev libnotify-dev
+  clang libclang-rt-14-dev
 )
 
 missing=()

@@ -414,7 +414,7 @@ SceneBuildResult Builder::Build(std::string_view text) {
     Json doc;
     try {
         doc = Json::parse(text);
-    } catch (const Json::parse_error& e) {
+    } catch (const Json::exception& e) {  // a syntax error, or a number beyond a double (out_of_range)
         std::string what = e.what();
         if (auto cut = what.find("] "); cut != std::string::npos) what = what.substr(cut + 2);
         Error("", "not valid JSON: " + what);

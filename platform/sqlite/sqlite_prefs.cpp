@@ -204,12 +204,18 @@ class SqlitePreferences::Impl {
         std::error_code ec;
         if (!fs::exists(file_, ec)) return Error{"no file", SQLITE_NOTFOUND};
         // A -wal left by an earlier run holds writes the file alone lacks; it
-        // is read through SQLite's locks. Otherwise nothing is made beside
-        // the file (no -shm with the file's read-only permissions).
+        // is read through SQLite's locks, or, when those need a -shm the disk
+        // refuses (full), with the log's index in memory. Otherwise nothing
+        // is made beside the file (no -shm with the file's read-only
+        // permissions).
         Status loaded = Error{"no -wal", SQLITE_ERROR};
         if (fs::exists(fs::path(file_.string() + "-wal"), ec)) {
             loaded = LoadWith(Connection::OpenReadOnly(file_));
             Close();
+            if (!loaded) {
+                loaded = LoadWith(Connection::OpenWalReader(file_));
+                Close();
+            }
         }
         if (!loaded) loaded = LoadWith(Connection::OpenImmutable(file_));
         Close();

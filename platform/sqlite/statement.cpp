@@ -108,6 +108,21 @@ Result<std::unique_ptr<Connection>> Connection::OpenImmutable(const std::filesys
     return Connect(FileUri(file) + "?immutable=1", SQLITE_OPEN_READONLY | SQLITE_OPEN_URI);
 }
 
+Result<std::unique_ptr<Connection>> Connection::OpenWalReader(const std::filesystem::path& file) {
+    Result<std::unique_ptr<Connection>> opened = Connect(file.string(), SQLITE_OPEN_READWRITE);
+    if (!opened) return opened;
+    Connection& c = **opened;
+    if (c.IsReadOnly()) return Error{"the file is read-only", SQLITE_READONLY};
+    if (Status kept = c.PreserveFilesOnClose(); !kept) return kept.error();
+    // Both before the first read: the exclusive mode then never maps a -shm.
+    for (const char* pragma : {"PRAGMA locking_mode=EXCLUSIVE", "PRAGMA query_only=1"}) {
+        Result<Statement> st = c.Prepare(pragma);
+        if (!st) return st.error();
+        if (Status ran = st->Run(); !ran) return ran.error();
+    }
+    return opened;
+}
+
 Result<std::unique_ptr<Connection>> Connection::Connect(const std::string& name, int flags) {
     sqlite3* db = nullptr;
     int rc = sqlite3_open_v2(name.c_str(), &db, flags, nullptr);

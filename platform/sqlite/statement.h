@@ -60,6 +60,12 @@ class Connection {
     // Opens for reading only, as a file that nobody changes while it is open:
     // no lock, no -shm file, so it works in a folder that cannot be written.
     static Result<std::unique_ptr<Connection>> OpenImmutable(const std::filesystem::path& file);
+    // Opens an existing file to read it and its -wal without writing a byte
+    // (a full disk refuses the -shm that OpenReadOnly needs): exclusive
+    // locking keeps the log's index in memory, queries may not write, and
+    // closing neither copies nor deletes the log. Fails on a file that can
+    // only be opened read-only.
+    static Result<std::unique_ptr<Connection>> OpenWalReader(const std::filesystem::path& file);
     ~Connection();
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;

@@ -95,6 +95,14 @@ INSTANTIATE_TEST_SUITE_P(Table, DamagedFile, ::testing::ValuesIn(kDamages),
                              return name;
                          });
 
+// Found by fuzzing: the parser reports a number beyond a double apart from
+// syntax errors, and the game ended on it.
+TEST_F(SceneTest, ANumberBeyondADoubleIsAJsonErrorNotACrash) {
+    engine::SceneBuildResult result = Build(R"({"objects": [{"name": "A", "transform": {"position": [1e400, 0, 0]}}]})");
+    ASSERT_EQ(result.errors.size(), 1u);
+    EXPECT_EQ(result.errors[0].Text().rfind("test.json: not valid JSON: number overflow", 0), 0u) << result.errors[0].Text();
+}
+
 TEST_F(SceneTest, AnErrorInADeclaredAssetIsToldOnceForAllItsUses) {
     engine::SceneBuildResult result = Build(Around(
         R"({"name": "X", "components": [{"component": "Mover", "box": "broken"}, {"component": "Mover", "box": "broken"}]})",

@@ -88,9 +88,9 @@ TEST_P(FullDiskAtStart, LoadsTheSaveKeepsChangesAndWritesThemWhenSpaceReturns) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Saves, FullDiskAtStart,
-                         // A -wal left by a killed run is not covered yet: under the
-                         // file-size limit SQLite cannot read it (disk I/O error).
-                         ::testing::Values(StartCase{"closed_cleanly", false}),
+                         ::testing::Values(StartCase{"closed_cleanly", false},
+                                           // Values only the -wal of a killed run holds.
+                                           StartCase{"killed_with_wal", true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // ---------------------------------------------------------------------------
