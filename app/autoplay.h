@@ -20,6 +20,9 @@
 // bot plays the same without an ads manager. The order's line then ends in
 // ", rewarded contour" and/or ", x3 claimed" when those ads paid off.
 //
+// On the loading screen of a first run the bot logs "autoplay: privacy
+// policy shown at frame N", switches the policy toggle on and presses play.
+//
 // When the rating popup comes up after an order's final screen, the bot logs
 // "autoplay: order 5 rating popup at frame N", waits a moment and closes it.
 //
