@@ -107,8 +107,12 @@ private:
 
 TEST_F(LoadingScreen, FirstStartFillsTheBarThenWaitsOnThePolicyPanel) {
     harness->Load(content::kLoadingScreen);
+    EXPECT_EQ(engine::Logger::Count(engine::LogLevel::Error, ""), 0) << "the screen file builds cleanly";
     ASSERT_NE(Screen(), nullptr);
     Loading& loading = *Screen();
+    ASSERT_TRUE(loading.progressBar && loading.loadingText && loading.playButton && loading.playButtonText &&
+                loading.policy && loading.toggle && loading.linkText && loading.policyText)
+        << "every reference of the controller is filled";
     EXPECT_FALSE(PolicyShown());
     EXPECT_FALSE(loading.playButton->gameObject().activeSelf());
     EXPECT_TRUE(loading.loadingText->activeInHierarchy());
