@@ -6,9 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "analytics/statistic.h"
 #include "content/loading/loading_screen.h"
@@ -239,6 +242,22 @@ TEST_F(LoadingScreen, TheLinkOpensThePolicyPageInTheBrowser) {
     TapOn(*Screen()->linkText);
     EXPECT_TRUE(opened.empty());
     EXPECT_EQ(engine::Logger::Count(engine::LogLevel::Error, "OpenInBrowser: empty address"), 1);
+}
+
+// The first manager created serves the whole run, so the screen the game
+// opens on decides the languages: it must list the game screen's tables.
+TEST(LoadingScreenFile, ListsTheSameTextTablesAsTheGameScreen) {
+    auto tablesOf = [](const std::string& screen) {
+        std::ifstream in(std::string(JEWELRY_CONTENT_DATA) + "/screens/" + screen + ".json");
+        const nlohmann::json scene = nlohmann::json::parse(in, nullptr, false);
+        for (const auto& object : scene.value("objects", nlohmann::json::array()))
+            for (const auto& component : object.value("components", nlohmann::json::array()))
+                if (component.value("component", "") == "LocalizationManager") return component.value("texts", nlohmann::json());
+        return nlohmann::json();
+    };
+    const nlohmann::json loading = tablesOf("loading");
+    ASSERT_TRUE(loading.is_array() && !loading.empty());
+    EXPECT_EQ(loading, tablesOf("release_game"));
 }
 
 }  // namespace
