@@ -198,10 +198,11 @@ TEST_F(ReleaseGameTest, SystemLanguagePicksTheTexts) {
         const char* header;
         const char* shape;
     };
-    // Ukrainian and Belarusian read the Russian table, the contour names too.
+    // Belarusian reads the Russian table, the contour names too; Ukrainian and
+    // German have tables of their own; Dutch has none and reads English.
     for (const Case& c : {Case{"English", "Order 1", "Round"}, Case{"Russian", "Заказ 1", "Круг"},
-                          Case{"Ukrainian", "Заказ 1", "Круг"}, Case{"Belarusian", "Заказ 1", "Круг"},
-                          Case{"German", "Order 1", "Round"}}) {
+                          Case{"Belarusian", "Заказ 1", "Круг"}, Case{"Ukrainian", "Замовлення 1", "Коло"},
+                          Case{"German", "Auftrag 1", "Rund"}, Case{"Dutch", "Order 1", "Round"}}) {
         SCOPED_TRACE(c.language);
         TearDown();
         language = c.language;
