@@ -521,9 +521,6 @@ struct AutoplayBot::State {
         return true;
     }
 
-    // The rating popup that may come up after the final screen: logs the
-    // frame it showed at (for pictures of it), lets a player read it for a
-    // moment and closes it. True while it is up.
     // The loading screen's privacy-policy panel: switch it on, then play.
     void OnConsent(engine::Engine& e) {
         auto* loading = e.FindObjectOfType<Loading>();
@@ -539,6 +536,9 @@ struct AutoplayBot::State {
         else if (Usable(loading->playButton.get())) Tap(CentreOf(*loading->playButton));
     }
 
+    // The rating popup that may come up after the final screen: logs the
+    // frame it showed at (for pictures of it), lets a player read it for a
+    // moment and closes it. True while it is up.
     bool OnRatingPopup(engine::Engine& e) {
         auto* screen = e.FindObjectOfType<FinalScreenController>();
         RatingPopupController* popup = screen ? screen->ratingPopup.get() : nullptr;
