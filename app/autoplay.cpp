@@ -15,6 +15,7 @@
 #include "flow/custom_tags.h"
 #include "flow/final_screen_controller.h"
 #include "flow/game_controller.h"
+#include "flow/loading.h"
 #include "flow/money_progress.h"
 #include "flow/order_screen_controller.h"
 #include "melting/melting_screen_controller.h"
@@ -63,6 +64,7 @@ constexpr double kPopupLookSeconds = 4.5;   // the order-completed popup's bars 
 constexpr double kRatingReadSeconds = 1.5;  // the rating popup is up this long before the bot closes it
 constexpr double kShopStepSeconds = 3.0;    // a shop window, its buy or its sweep that takes longer is given up
 constexpr double kChestLookSeconds = 0.8;   // the chest popup is looked at this long before each press
+constexpr int kConsentReadFrames = 20;      // the privacy-policy panel is up this long before the bot accepts it
 
 // The sandbox ad network's overlay (platform/ads_sandbox, named here so the
 // bot does not link it): a root object whose children are on screen while an
@@ -89,8 +91,8 @@ struct CutLine {
 
 bool Shown(const engine::GameObject* object) { return object && object->activeInHierarchy(); }
 
-bool Usable(const ui::Button* button) {
-    return button && button->gameObject().activeInHierarchy() && button->IsInteractable();
+bool Usable(const ui::Selectable* control) {
+    return control && control->gameObject().activeInHierarchy() && control->IsInteractable();
 }
 
 // Whether the overlay's countdown still counts ("... 3 s"); false when it
@@ -123,8 +125,8 @@ int RewardedSlot(const ContourPickerWidget& picker) {
     return -1;
 }
 
-Vector2 CentreOf(const ui::Button& button) {
-    const auto* rect = button.GetComponent<ui::RectTransform>();
+Vector2 CentreOf(const engine::Component& control) {
+    const auto* rect = control.GetComponent<ui::RectTransform>();
     if (!rect) return {};
     const engine::Rect r = rect->screenRect();
     return {r.x + r.width * 0.5f, r.y + r.height * 0.5f};
@@ -342,6 +344,7 @@ struct AutoplayBot::State {
     double shopStepAt = 0;
     int moneyBeforeShop = 0;
     std::vector<int> boughtContours;
+    bool consentSeen = false;   // the privacy-policy panel was looked at
 
     bool AdAnswerOverdue(const engine::Engine& e) const {
         return e.time() - std::max(adPressedAt, overlaySeenAt) > kAdAnswerSeconds;
@@ -654,6 +657,21 @@ struct AutoplayBot::State {
     static std::string PrizeName(const ChestPopupController& popup) {
         static constexpr const char* kKinds[] = {"contour", "tool", "decoration"};
         return std::string(kKinds[static_cast<int>(popup.mainPrizeType())]) + " " + std::to_string(popup.mainPrizeId());
+    }
+
+    // The loading screen's privacy-policy panel: switch it on, then play.
+    void OnConsent(engine::Engine& e) {
+        auto* loading = e.FindObjectOfType<Loading>();
+        if (!loading || !Shown(loading->policy.get()) || !actions.empty()) return;
+        if (!consentSeen) {
+            consentSeen = true;
+            engine::Log("autoplay: privacy policy shown at frame " + std::to_string(e.frameCount()));
+            Wait(kConsentReadFrames);
+            return;
+        }
+        ui::Toggle* toggle = loading->toggle.get();
+        if (Usable(toggle) && !toggle->isOn()) Tap(CentreOf(*toggle));
+        else if (Usable(loading->playButton.get())) Tap(CentreOf(*loading->playButton));
     }
 
     // The rating popup that may come up after the final screen: logs the
@@ -993,7 +1011,11 @@ bool AutoplayBot::Tick(engine::Engine& e) {
         if (ordersPlayed() >= s.target) return false;
         if (gc) s.StartOrder(e, *gc);
     }
-    if (!gc) return true;
+    if (!gc) {
+        s.OnConsent(e);
+        if (!s.actions.empty()) s.RunAction(e);
+        return true;
+    }
     if (e.time() - s.orderStart > kOrderTimeout) {
         s.GiveUp("the order took too long");
         s.LetGo(e);

@@ -33,6 +33,8 @@
 // the chest popup comes up, the bot opens a chest per key (on ad orders it
 // also watches the video for three more keys) and continues; the line then
 // ends in ", chests 3 (350 coins, contour 5)".
+// On the loading screen of a first run the bot logs "autoplay: privacy
+// policy shown at frame N", switches the policy toggle on and presses play.
 //
 // When the rating popup comes up after an order's final screen, the bot logs
 // "autoplay: order 5 rating popup at frame N", waits a moment and closes it.

@@ -20,8 +20,6 @@
 #include "app/single_game.h"
 #include "content/screens.h"
 #include "flow/custom_tags.h"
-#include "notifications/notifications_scheduler.h"
-#include "notifications/session_notifications.h"
 #include "platform/ads_sandbox/sandbox_ad_network.h"
 #include "platform/camera.h"
 #include "platform/desktop/desktop_analytics.h"
@@ -146,18 +144,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "jewelry: no screen named \"%s\"\n", first.c_str());
         return 2;
     }
+    // The loading screen starts the session (reminders included); a start on
+    // another screen (--screen) skips it.
     engine.LoadScreen(first);
-    // The notifications' part of the session start, here until the game opens
-    // on a loading screen: the opening reminder is reported (the screen's
-    // analytics hub now exists), and a kept scheduler posts the new set when
-    // it starts in the first frame.
-    notifications::StartSessionNotifications();
-    {
-        auto build = engine.BeginBuild();
-        engine::GameObject& reminders = engine.CreateObject("NotificationsScheduler");
-        reminders.AddComponent<NotificationsScheduler>();
-        engine.DontDestroyOnLoad(reminders);
-    }
 
     if (!options.headless) {
         engine::WindowOptions window;

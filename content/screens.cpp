@@ -1,5 +1,6 @@
 #include "content/screens.h"
 
+#include "content/loading/loading_screen.h"
 #include "content/release_game/release_game.h"
 #include "content/showcase/showcase.h"
 #include "platform/engine.h"
@@ -9,12 +10,12 @@ namespace content {
 void RegisterScreens(engine::Engine& engine) {
     // A screen with nothing on it, for runs that only need the engine.
     engine.RegisterScreen("Empty", [](engine::Engine&) {});
+    RegisterLoadingScreen(engine);
     RegisterReleaseGame(engine);
     // The renderer and UI showcase, opened with --screen Showcase.
     RegisterShowcase(engine);
 }
 
-// Until the loading screen exists, the game opens on the game screen.
-std::string FirstScreen() { return kGameScreen; }
+std::string FirstScreen() { return kLoadingScreen; }
 
 }  // namespace content

@@ -5,6 +5,7 @@
 #include "flow/final_screen_controller.h"
 #include "flow/game_controller.h"
 #include "flow/idle_checker.h"
+#include "flow/loading.h"
 #include "flow/money_progress.h"
 #include "flow/object_clicker.h"
 #include "flow/order_screen_controller.h"
@@ -17,6 +18,7 @@ void RegisterFlowSceneTypes(engine::SceneRegistry& r) {
     if (!r.FirstTime("flow")) return;
     // The screens' ad placement holders and buttons.
     AdsModule::RegisterSceneTypes(r);
+    r.AddComponentType<Loading>("Loading");
     r.AddComponentType<GameController>("GameController");
     r.AddComponentType<OrderScreenController>("OrderScreenController");
     r.AddComponentType<FinalScreenController>("FinalScreenController");

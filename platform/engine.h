@@ -90,6 +90,7 @@ public:
     float timeScale = 1.0f;         // 0 pauses scaled time and fixed steps
     float fixedDeltaTime = 0.02f;   // seconds per fixed step
     int targetFrameRate = -1;       // frames per second the runner aims for; -1 unlimited
+    int vSyncCount = 1;             // display refreshes per frame in a window; 0 turns vertical sync off
 
     // ---- objects ----
     // A new active object at the origin, under `parent` or at the scene root.

@@ -9,7 +9,16 @@ set -euo pipefail
 
 source "$(dirname "$0")/screenshot-common.sh" "language-screenshots" "${1:-}"
 
-frame=330  # the first order's cut is done: the polish button shows
+# The first order's cut is done and the polish button shows 329 frames after
+# the order begins; a probe run says when that is (after the loading screen
+# and the first run's privacy consent).
+run --headless --autoplay 1 --seed "$seed" --frames 600 --data-dir "$work/probe" > "$work/probe.log" 2>&1
+start="$(grep -o "autoplay: order 1 step order at frame [0-9]*" "$work/probe.log" | head -n 1 | grep -o '[0-9]*$' || true)"
+if [[ -z "$start" ]]; then
+    echo "language-screenshots: the first order never began" >&2
+    exit 1
+fi
+frame=$((start + 329))
 for pair in de:de_DE uk:uk_UA ja:ja_JP zh:zh_CN; do
     name="${pair%%:*}"
     locale="${pair#*:}"

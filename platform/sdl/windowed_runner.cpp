@@ -38,7 +38,8 @@ int RunWindowed(Engine& engine, const WindowOptions& windowOptions, const Window
     Uint64 last = SDL_GetPerformanceCounter();
     int frames = 0;
     bool shotWritten = false, shotFailed = false;
-    const bool vsync = windowOptions.vsync && !windowOptions.offscreen;
+    const bool displaySync = windowOptions.vsync && !windowOptions.offscreen;
+    bool vsync = displaySync;
     std::unique_ptr<ContentWatcher> watcher;
     if (!run.watchContentFolder.empty()) watcher = std::make_unique<ContentWatcher>(run.watchContentFolder);
     Uint64 lastWatch = last;
@@ -67,6 +68,11 @@ int RunWindowed(Engine& engine, const WindowOptions& windowOptions, const Window
         }
         engine.Step(static_cast<float>(dt));
         ++frames;
+        // The game may turn vertical sync off (or on again) during a frame.
+        if (displaySync && vsync != (engine.vSyncCount > 0)) {
+            vsync = engine.vSyncCount > 0;
+            SDL_GL_SetSwapInterval(vsync ? 1 : 0);
+        }
 
         if (!run.screenshotFile.empty() && run.frames && frames == *run.frames) {
             shotFailed = !window.SavePng(run.screenshotFile);

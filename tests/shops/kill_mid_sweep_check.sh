@@ -13,11 +13,13 @@ stored() { "$sqlite" "$data/prefs.db" "SELECT value FROM prefs WHERE key = '$1'"
 
 rm -rf "$data" && mkdir -p "$data"
 "$game" --headless --frames 1 --seed 7 --data-dir "$data" > /dev/null 2>&1 || fail "the first start failed"
+# 600 coins, and the privacy policy accepted so the loading screen goes on to the game.
 "$sqlite" "$data/prefs.db" "INSERT OR REPLACE INTO prefs(key, type, value) VALUES('PlayerMoney', 'int', 600);"
+"$sqlite" "$data/prefs.db" "INSERT OR REPLACE INTO prefs(key, type, value) VALUES('PolicyAccepted', 'int', 1);"
 
 # The shop button under the vibration button, then the buy button (720 x 1280).
 cat > "$data/buy.txt" <<'SCRIPT'
-wait 1s
+wait 4s
 press 656 1116
 wait 2
 release
@@ -43,7 +45,7 @@ owned="$(stored user_stones)"
 [[ ",${owned:-0,1,2,3,4}," != *",$chosen,"* ]] || fail "contour $chosen owned before the sweep ended: $owned"
 
 for run in 2 3; do
-    "$game" --headless --frames 30 --seed 7 --data-dir "$data" > "$data/run$run.log" 2>&1 || fail "start $run failed"
+    "$game" --headless --frames 400 --seed 7 --data-dir "$data" > "$data/run$run.log" 2>&1 || fail "start $run failed"
     owned="$(stored user_stones)"
     count="$(tr ',' '\n' <<< "$owned" | grep -cx "$chosen")"
     [[ "$count" == 1 ]] || fail "after start $run contour $chosen is owned $count times: $owned"
