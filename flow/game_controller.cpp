@@ -5,6 +5,7 @@
 // game_controller_cut.cpp, insert and sell in game_controller_insert.cpp,
 // analytics in game_controller_stats.cpp.
 #include "flow/game_controller.h"
+#include "flow/stone_turn.h"
 
 #include <string>
 
@@ -196,6 +197,7 @@ void GameController::InitPolishStep() {
 
     // The cut shell goes; the ordered shape under it is polished.
     if (stone) {
+        flow_scene::UndoStoneCutTurn(stone->transform());
         if (auto* collider = stone->GetComponent<engine::MeshCollider>()) engine().Destroy(*collider);
         if (auto* filter = stone->GetComponent<engine::MeshFilter>()) engine().Destroy(*filter);
         if (auto* renderer = stone->GetComponent<engine::MeshRenderer>()) engine().Destroy(*renderer);
@@ -294,6 +296,7 @@ void GameController::OnPolishButtonClick() {
     // The burst sits under the stone, so the stone stays active and loses
     // only what makes it visible and solid.
     if (stone) {
+        flow_scene::UndoStoneCutTurn(stone->transform());
         if (auto* collider = stone->GetComponent<engine::MeshCollider>()) engine().Destroy(*collider);
         if (auto* filter = stone->GetComponent<engine::MeshFilter>()) engine().Destroy(*filter);
         if (auto* renderer = stone->GetComponent<engine::MeshRenderer>()) engine().Destroy(*renderer);

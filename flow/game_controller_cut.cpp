@@ -10,6 +10,7 @@
 #include "cutting/stones_configs.h"
 #include "flow/custom_tags.h"
 #include "flow/game_controller.h"
+#include "flow/stone_turn.h"
 #include "flow/game_controller_scene.h"
 #include "flow/money_progress.h"
 #include "flow/order_screen_controller.h"
@@ -65,6 +66,7 @@ void GameController::CreateStone() {
     made.tag = CustomTags::DirtyStone;
     if (auto* collider = made.GetComponent<engine::MeshCollider>()) collider->convex = true;
     stone = &made;
+    flow_scene::TurnStoneForCut(made.transform());
 
     GemIndexToCheck = CurGemIndex = id;
 
@@ -265,21 +267,27 @@ void GameController::OnContourChanged(int stoneId) {
         if (auto* filter = stoneReference->GetComponent<engine::MeshFilter>()) filter->mesh = mesh;
         if (auto* collider = stoneReference->GetComponent<engine::MeshCollider>()) collider->sharedMesh = mesh;
         engine::Transform& t = stoneReference->transform();
-        t.localPosition.z = config.zPosition;
+        // The stone is turned while it is cut; the shape is laid out as under an unturned one.
+        Vector3 unturned = flow_scene::UnderTurnedStone(t.localPosition);
+        unturned.z = config.zPosition;
+        t.localPosition = flow_scene::UnderTurnedStone(unturned);
         t.localScale = {1, 1, 1};
-        t.SetLocalEulerAngles(stoneId == BuggedStoneId ? Vector3{90, 0, 0} : Vector3{});
+        t.localRotation = flow_scene::UnderTurnedStone(
+            engine::Quaternion::Euler(stoneId == BuggedStoneId ? Vector3{90, 0, 0} : Vector3{}));
     }
     if (_stoneReferenceInside)
         if (auto* filter = _stoneReferenceInside->GetComponent<engine::MeshFilter>()) filter->mesh = mesh;
     if (_cutCollider) {
         _cutCollider->sharedMesh = mesh;
         if (auto* filter = _cutCollider->GetComponent<engine::MeshFilter>()) filter->mesh = mesh;
-        _cutCollider->transform().SetLocalEulerAngles({});
+        _cutCollider->transform().localRotation = flow_scene::UnderTurnedStone(engine::Quaternion::identity());
     }
     if (stoneContour) {
         stoneContour->sprite = config.contour;
         SetLocalY(stoneContour->transform(), config.contourY);
     }
+    // The picker's label names the contour now being cut.
+    if (outerFigureName) outerFigureName->text = FigureName(config.outerFigureName);
 
     // Progress, the next-button threshold, the insert rotation and the final
     // view follow the new shape; CurGemIndex keeps the order's own stone.
