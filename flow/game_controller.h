@@ -265,6 +265,7 @@ public:
     engine::Renderer* GetRingRenderer() const override;
     // The material list of stoneReference's renderer (its own copies).
     std::vector<engine::MaterialPtr> GetStoneMaterials() const override;
+    std::shared_ptr<engine::Mesh> GetPolishedMesh() const override;
     int GetGemIndexToCheck() const override { return GemIndexToCheck; }
     engine::GameObject* GetStoneReferenceClean() const { return _stoneReferenceInside.get(); }
     int GetCurrentStep() const { return static_cast<int>(_currentStep); }

@@ -313,6 +313,11 @@ engine::Renderer* GameController::GetRingRenderer() const {
     return _ring ? _ring->GetComponentInChildren<engine::Renderer>(true) : nullptr;
 }
 
+std::shared_ptr<engine::Mesh> GameController::GetPolishedMesh() const {
+    auto* filter = stoneReference ? stoneReference->GetComponent<engine::MeshFilter>() : nullptr;
+    return filter ? filter->mesh : nullptr;
+}
+
 std::vector<engine::MaterialPtr> GameController::GetStoneMaterials() const {
     if (!stoneReference) return {};
     auto* renderer = stoneReference->GetComponent<engine::MeshRenderer>();

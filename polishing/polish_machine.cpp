@@ -14,6 +14,7 @@
 #include "platform/physics.h"
 #include "player/storage.h"
 #include "player/user_data.h"
+#include "polishing/dirt_strength.h"
 #include "polishing/key_hit_listener.h"
 #include "polishing/polish_progress.h"
 #include "polishing/tools_picker_widget.h"
@@ -54,6 +55,10 @@ void PolishMachine::StartStep() {
     if (progressSlider) progressSlider->SetValue(0);
     if (progressText) progressText->text = "0";
     _tutoriaVisible = true;
+    // The hint shows until the first stroke on the stone (the press that
+    // led here may have hidden it in an earlier step).
+    if (polishTutorial) polishTutorial->SetActive(true);
+    _idleSeconds = 0;
     if (sellButton) {
         sellButton->gameObject().SetActive(false);
         sellButton->onClick.Subscribe([self = engine::Ref<PolishMachine>(this)] {
@@ -83,6 +88,13 @@ void PolishMachine::PrepareMask() {
     _alphaTexture->wrapMode = engine::WrapMode::Clamp;
     _alphaTexture->SetPixels32(maskTexture->GetPixels32());
     _mask = polishing::DirtMask(_alphaTexture);
+    // The dirt the player can see: where the stone's texture layout puts it.
+    const IGameScreen* screen = IGameScreen::Instance();
+    const std::shared_ptr<engine::Mesh> mesh = screen ? screen->GetPolishedMesh() : nullptr;
+    _coverage = polishing::UvCoverage(mesh.get(), maskTexture->width(), maskTexture->height());
+    _coveredDirtAtStart = polishing::CountDirtyIn(maskTexture->GetPixels32(), _coverage);
+    _dirtTarget = 1;
+    SetDirtStrength(1);
     // Until the first stroke the stone shows the untouched mask.
     if (_alphaMaterial) _alphaMaterial->SetTexture(engine::MaterialProperty::SplashTex, maskTexture);
 }
@@ -117,13 +129,35 @@ void PolishMachine::InitModel() {
 // ---- every frame ----
 
 void PolishMachine::Update() {
+    EaseDirt();
     const engine::Input& input = engine().input();
-    if (input.GetMouseButton(0) && !GameUtils::IgnoreWorldInteractions(engine())) {
+    const bool rubbing = input.GetMouseButton(0) && !GameUtils::IgnoreWorldInteractions(engine());
+    ShowHintWhenIdle(rubbing);
+    if (rubbing) {
         Stroke();
         return;
     }
     if (GarbagePS) GarbagePS->Stop();
     RestPose();
+}
+
+void PolishMachine::ShowHintWhenIdle(bool rubbing) {
+    if (rubbing || _finished || _progressValue >= 1.0f) {
+        _idleSeconds = 0;
+        return;
+    }
+    _idleSeconds += engine().deltaTime();
+    if (_idleSeconds > hintIdleSeconds && polishTutorial && !polishTutorial->activeSelf()) polishTutorial->SetActive(true);
+}
+
+void PolishMachine::EaseDirt() {
+    if (_dirtStrength != _dirtTarget)
+        SetDirtStrength(polishing::StepToward(_dirtStrength, _dirtTarget, dirtFadePerSecond, engine().deltaTime()));
+}
+
+void PolishMachine::SetDirtStrength(float value) {
+    _dirtStrength = value;
+    if (_alphaMaterial) _alphaMaterial->SetFloat(engine::MaterialProperty::DirtStrength, value);
 }
 
 bool PolishMachine::PointerWorldPoint(const engine::Camera& camera, engine::Vector3& point) const {
@@ -169,6 +203,7 @@ void PolishMachine::Stroke() {
 
     if (GarbagePS && !GarbagePS->isPlaying()) GarbagePS->Play();
     if (polishTutorial) polishTutorial->SetActive(false);
+    _idleSeconds = 0;
     if (_tutoriaVisible) {
         _tutoriaVisible = false;
         Storage::SetInt(PolishTutorialKey, 1);
@@ -190,6 +225,11 @@ void PolishMachine::EraseAt(engine::Vector2 uv) {
     if (dirty > 0 && GemIndexToCheck() >= 0) {
         if (ToolsPickerWidget::Instance) ToolsPickerWidget::Instance->Hide();
         for (int i = 0; i < dirty; ++i) CountCleanedPixel();
+    }
+    if (dirty > 0 && _coveredDirtAtStart > 0) {
+        const float left = static_cast<float>(polishing::CountDirtyIn(_alphaTexture->GetPixels32(), _coverage)) /
+                           static_cast<float>(_coveredDirtAtStart);
+        _dirtTarget = polishing::DirtStrength(_progressValue, left);
     }
 
     _alphaTexture->Apply();
@@ -237,6 +277,8 @@ void PolishMachine::Finish() {
     if (_finished) return;
     _finished = true;
     if (sellButton) sellButton->SetInteractable(false);
+    // A full bar ends clean even when the next button beats the fade.
+    if (_dirtTarget <= 0) SetDirtStrength(0);
     ReportPolishFinished();
     if (FinishPS) FinishPS->SetActive(true);
     IGameScreen* controller = IGameScreen::Instance();

@@ -186,12 +186,13 @@ constexpr const char* kDirt = R"(
 uniform sampler2D u_splashTex;
 uniform float u_hasSplash;  // 1 with a mask, 0 without
 uniform vec4 u_dirtColor;
+uniform float u_dirtStrength;  // 0..1: the polish fades what is left of the dirt
 void main() {
     vec3 V = viewDir();
     vec3 N = gemNormal(V);
     vec4 base = albedo();
     vec3 gem = gemColor(V, N, base.rgb);
-    float amount = texture(u_splashTex, v_uv).a * u_hasSplash;
+    float amount = texture(u_splashTex, v_uv).a * u_hasSplash * u_dirtStrength;
     float grain = hash13(floor(vec3(v_uv * 160.0, 1.0)));
     vec3 dirt = u_dirtColor.rgb * (0.8 + 0.35 * grain);
     vec3 dirtLit = dirt * (ambient(N) + diffuseLight(N)) + specularLight(N, V, 12.0) * 0.04;
