@@ -330,10 +330,31 @@ void GameController::OnVibroButtonClick() {
 // ---- restart and reload ----
 
 void GameController::Restart() {
+    if (OrderUnderWay() && restartConfirmation) {
+        if (restartConfirmation->asking()) return;
+        restartConfirmation->Ask([self = engine::Ref<GameController>(this)] {
+            if (self) self->RestartNow();
+        });
+        return;
+    }
+    RestartNow();
+}
+
+void GameController::RestartNow() {
     // Level and gem index stay as saved, so the same order starts again; the
     // order total of the money bar is process-wide and survives the reload.
     ReportRestart();
     ReloadGame();
+}
+
+bool GameController::OrderUnderWay() const {
+    switch (_currentStep) {
+        case Steps::Sharp:
+        case Steps::Polish:
+        case Steps::Melting:
+        case Steps::Insert: return true;
+        default: return false;
+    }
 }
 
 void GameController::ReloadGame() { engine().LoadScreen(kGameScreen); }
