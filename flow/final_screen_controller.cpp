@@ -8,6 +8,7 @@
 #include "cutting/stones_configs.h"
 #include "flow/game_controller.h"
 #include "flow/money_progress.h"
+#include "flow/sound_effects.h"
 #include "flow/user_money_controller.h"
 #include "orders/pending_payout.h"
 #include "orders/popups_manager.h"
@@ -70,6 +71,7 @@ void FinalScreenController::Start() {
     ReportNewLevel();
 
     const bool good = ContourPickerWidget::IsGoodResult;
+    SoundEffects::Play(Sfx::Celebration);
     ShowClient(good);
     ShowTable();
     const int total = MoneyProgress::GetMoneyEarnedTotal(good);
@@ -198,6 +200,7 @@ void FinalScreenController::CountPaidCoins(int before, int paid) {
     _counter->ShowCounting(before);
     _landingSubscription = coinBurst->onCoinLanded.Subscribe(
         [counter = _counter, before, paid](int landed, int coins) {
+            if (coins > 0) SoundEffects::Play(Sfx::Coin);
             if (counter && coins > 0) counter->ShowCounting(before + static_cast<int>(static_cast<long long>(paid) * landed / coins));
         });
 }

@@ -5,6 +5,7 @@
 // game_controller_cut.cpp, insert and sell in game_controller_insert.cpp,
 // analytics in game_controller_stats.cpp.
 #include "flow/game_controller.h"
+#include "flow/sound_effects.h"
 #include "flow/stone_turn.h"
 
 #include <string>
@@ -54,10 +55,15 @@ void GameController::Awake() {
 
 void GameController::Start() {
     PolishMachineLogic::ActiveToolId = -1;
+    SoundEffects::FollowTheSwitch();
+    SoundEffects::SetLoop(SfxLoop::Music, true);
+    _buttonSound = ui::Button::OnAnyPress->Subscribe([] { SoundEffects::Play(Sfx::Button); });
     StartLevel();
 }
 
 void GameController::OnDestroy() {
+    if (_buttonSound != 0) ui::Button::OnAnyPress->Unsubscribe(_buttonSound);
+    _buttonSound = 0;
     if (Instance == this) Instance = nullptr;
     cutting::ICutReceiver::Unregister(*this);
     IGameScreen::Unregister(*this);

@@ -386,6 +386,7 @@ private:
     bool _checkIdle = true;             // until the stone is swiped into the ring
     float _afkTime = 0;                 // seconds without a touch
     bool _rotatePolish = false;
+    int _buttonSound = 0;  // id in ui::Button::OnAnyPress while the screen lives
     bool _checkSwipeToInsert = false;
     engine::Vector3 _swipeStart, _swipeEnd;  // screen pixels
     bool _animateQuality = false;

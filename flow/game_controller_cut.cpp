@@ -10,6 +10,7 @@
 #include "cutting/stones_configs.h"
 #include "flow/custom_tags.h"
 #include "flow/game_controller.h"
+#include "flow/sound_effects.h"
 #include "flow/stone_turn.h"
 #include "flow/game_controller_scene.h"
 #include "flow/money_progress.h"
@@ -183,6 +184,7 @@ void GameController::SharpStone(Vector3 anchorPoint, Vector3 normalDirection) {
     anchor.y += PlaneOffsetY;
 
     if (!cutting::MeshCut::Cut(*stone, anchor, normal, true, false)) return;  // the line missed
+    SoundEffects::Play(Sfx::Crack);
 
     if (!_sharpStarted) {
         _sharpStarted = true;
@@ -244,6 +246,7 @@ void GameController::CreateStoneCutPart(std::shared_ptr<engine::Mesh> mesh, std:
         self->rockPartsPS->Play();
     }
 
+    SoundEffects::Play(Sfx::PieceFall);
     GameObject& piece = e.CreateObject("CutPart");
     piece.transform().SetPosition(position);
     piece.AddComponent<engine::MeshFilter>(std::move(mesh));

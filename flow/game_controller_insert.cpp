@@ -12,6 +12,7 @@
 #include "flow/game_controller_scene.h"
 #include "flow/money_progress.h"
 #include "flow/progressbar_controller.h"
+#include "flow/sound_effects.h"
 #include "player/user_data.h"
 
 using engine::Vector3;
@@ -117,6 +118,7 @@ void GameController::OnSwipeToInsert() {
 }
 
 void GameController::OnStoneAndRingConnected() {
+    SoundEffects::Play(Sfx::Click);
     for (const auto& effect : CfxRingConnection) SetActive(effect, true);
     SetActive(insertGlowPS, true);
     MoneyProgress::UpdateBar(1);

@@ -10,6 +10,7 @@
 #include "flow/game_screen.h"
 #include "flow/game_utils.h"
 #include "flow/money_progress.h"
+#include "flow/sound_effects.h"
 #include "platform/camera.h"
 #include "platform/physics.h"
 #include "player/storage.h"
@@ -34,6 +35,8 @@ int GemIndexToCheck() {
 void PolishMachine::Awake() {
     if (!Instance) Instance = this;
 }
+
+void PolishMachine::OnDisable() { SoundEffects::SetLoop(SfxLoop::Rub, false); }
 
 void PolishMachine::OnDestroy() {
     if (Instance.get() == this) Instance = nullptr;
@@ -134,9 +137,10 @@ void PolishMachine::Update() {
     const bool rubbing = input.GetMouseButton(0) && !GameUtils::IgnoreWorldInteractions(engine());
     ShowHintWhenIdle(rubbing);
     if (rubbing) {
-        Stroke();
+        SoundEffects::SetLoop(SfxLoop::Rub, Stroke());
         return;
     }
+    SoundEffects::SetLoop(SfxLoop::Rub, false);
     if (GarbagePS) GarbagePS->Stop();
     RestPose();
 }
@@ -174,9 +178,9 @@ bool PolishMachine::PointerWorldPoint(const engine::Camera& camera, engine::Vect
     return true;
 }
 
-void PolishMachine::Stroke() {
+bool PolishMachine::Stroke() {
     engine::Camera* camera = engine::Camera::main(engine());
-    if (!camera) return;
+    if (!camera) return false;
 
     // The tool follows the finger at the machine's depth.
     engine::Vector3 world;
@@ -187,13 +191,13 @@ void PolishMachine::Stroke() {
     screen.x += cleanOffsetX;
     screen.y += cleanOffsetY;
     engine::RaycastHit hit;
-    if (!engine::Physics::Raycast(engine(), camera->ScreenPointToRay(screen), hit, RayLength)) return;
+    if (!engine::Physics::Raycast(engine(), camera->ScreenPointToRay(screen), hit, RayLength)) return false;
     engine::GameObject* target = hit.gameObject();
-    if (!target) return;
+    if (!target) return false;
 
     if (target->CompareTag(CustomTags::Key))
         if (auto* key = target->GetComponentInParent<KeyHitListener>(true)) key->OnPlayerHittedKey();
-    if (!target->CompareTag(CustomTags::Player)) return;
+    if (!target->CompareTag(CustomTags::Player)) return false;
 
     GameUtils::Vibrate();
     const engine::Vector3 workingAxis = _isHorizontalMachine ? engine::Vector3{0, 0, -1} : engine::Vector3{0, -1, 0};
@@ -208,6 +212,7 @@ void PolishMachine::Stroke() {
         _tutoriaVisible = false;
         Storage::SetInt(PolishTutorialKey, 1);
     }
+    return true;
 }
 
 // ---- erase and progress ----

@@ -109,13 +109,15 @@ public:
 
     void Awake() override;
     void OnEnable() override;
+    void OnDisable() override;
     void Update() override;
     void OnDestroy() override;
 
 private:
     void StartStep();
     void PrepareMask();
-    void Stroke();
+    // One frame of rubbing; true when it rubbed the stone.
+    bool Stroke();
     void RestPose();
     // The rubbing hint again after hintIdleSeconds without a stroke.
     void ShowHintWhenIdle(bool rubbing);
