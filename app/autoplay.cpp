@@ -8,14 +8,20 @@
 #include <cmath>
 #include <deque>
 #include <string>
+#include <utility>
 
 #include "cutting/contour_picker_widget.h"
+#include "cutting/user_stones.h"
 #include "flow/custom_tags.h"
 #include "flow/final_screen_controller.h"
 #include "flow/game_controller.h"
 #include "flow/money_progress.h"
 #include "flow/order_screen_controller.h"
 #include "melting/melting_screen_controller.h"
+#include "orders/chest_button_controller.h"
+#include "orders/chest_popup_controller.h"
+#include "orders/complex_order_controller.h"
+#include "orders/key_controller.h"
 #include "orders/new_decor_popup.h"
 #include "orders/new_tool_popup.h"
 #include "orders/order_completed_popup.h"
@@ -24,11 +30,14 @@
 #include "platform/engine.h"
 #include "platform/mesh_renderer.h"
 #include "platform/physics.h"
+#include "platform/prefs.h"
 #include "platform/ui.h"
 #include "player/saturating.h"
 #include "player/user_data.h"
 #include "polishing/polish_machine.h"
 #include "polishing/tools_picker_widget.h"
+#include "shops/shop_contour_tab_controller.h"
+#include "shops/shop_tabs_controller.h"
 
 namespace app {
 
@@ -52,6 +61,8 @@ constexpr double kAdAnswerSeconds = 4.0;   // an ad press unanswered (no overlay
 constexpr double kClosePressSeconds = 1.0;  // between presses of an ad's close button
 constexpr double kPopupLookSeconds = 4.5;   // the order-completed popup's bars grow before continue
 constexpr double kRatingReadSeconds = 1.5;  // the rating popup is up this long before the bot closes it
+constexpr double kShopStepSeconds = 3.0;    // a shop window, its buy or its sweep that takes longer is given up
+constexpr double kChestLookSeconds = 0.8;   // the chest popup is looked at this long before each press
 
 // The sandbox ad network's overlay (platform/ads_sandbox, named here so the
 // bot does not link it): a root object whose children are on screen while an
@@ -318,6 +329,19 @@ struct AutoplayBot::State {
     bool adOnScreen = false;    // an overlay was up at the last look
     double closePressedAt = -1;
     double ratingSeenAt = -1;   // when the rating popup came up after this order
+    bool carryOrder = false;    // the last level was a complex order's slot before its last
+    double chestPressedAt = -1; // the last press on the chest popup
+    bool chestAdTried = false;  // the get-keys video was tried in this showing
+    bool keyRubbed = false;     // the key on the polishing table was rubbed in this level
+
+    // A contour bought in the shop on the order screen, once per order, when
+    // the coins are there; the contours bought so far, to note the orders
+    // that come with one.
+    enum class ShopVisit { Untried, Opening, Sweeping, Closing, Over };
+    ShopVisit shop = ShopVisit::Untried;
+    double shopStepAt = 0;
+    int moneyBeforeShop = 0;
+    std::vector<int> boughtContours;
 
     bool AdAnswerOverdue(const engine::Engine& e) const {
         return e.time() - std::max(adPressedAt, overlaySeenAt) > kAdAnswerSeconds;
@@ -328,6 +352,9 @@ struct AutoplayBot::State {
         orderOpen = false;
         // A claim that was answered pays the order and leaves the final screen.
         const bool claimed = claimAd == AdTry::Waiting;
+        // A slot of a complex order before its last: the order goes on in
+        // the next level and is reported when it is paid.
+        carryOrder = !paid && !claimed && order.vipStones > 0;
         if (!paid && !claimed) return;
         order.coins = SaturatingSub(UserData::Instance().GetMoney(), moneyAtStart);
         order.tripled = claimed && claimTotal > 0 && order.coins >= claimTotal * FinalScreenController::RewardMultiplier;
@@ -389,10 +416,12 @@ struct AutoplayBot::State {
         gameSeen = &gc;
         orderOpen = true;
         paid = false;
-        order = {};
-        order.level = GameController::GetCurrentLevel();
-        moneyAtStart = UserData::Instance().GetMoney();
-        orderStart = e.time();
+        if (!std::exchange(carryOrder, false)) {
+            order = {};
+            order.level = GameController::GetCurrentLevel();
+            moneyAtStart = UserData::Instance().GetMoney();
+            orderStart = e.time();
+        }
         adOrder = AdOrder(static_cast<int>(reports.size()) + 1);
         contourAd = claimAd = AdTry::Untried;
         contourSlot = -1;
@@ -401,6 +430,10 @@ struct AutoplayBot::State {
         popupOn = nullptr;
         wantedTool = wantedDecor = -1;
         ratingSeenAt = -1;
+        shop = ShopVisit::Untried;
+        chestPressedAt = -1;
+        chestAdTried = false;
+        keyRubbed = false;
         EnterStep(e, gc.currentStep());
     }
 
@@ -422,10 +455,12 @@ struct AutoplayBot::State {
 
     void Order(engine::Engine& e, double since) {
         const OrderScreenController* screen = OrderScreenController::Instance.get();
-        const bool arrived = screen && Shown(screen->ClientOrderPreview.get());
+        const bool arrived =
+            screen && (Shown(screen->ClientOrderPreview.get()) || Shown(screen->ComplexOrderPreview.get()));
         if (arrived && arrivedAt < 0) arrivedAt = e.time();
         const bool ready = (arrived && e.time() - arrivedAt > 0.4) || since > 6.0;
         if (!ready || (acted && e.time() - actedAt < 1.0)) return;
+        if (VisitShop(e)) return;
         const float w = static_cast<float>(e.screen().width), h = static_cast<float>(e.screen().height);
         for (Vector2 at : {Vector2{w * 0.5f, h * 0.5f}, Vector2{w * 0.3f, h * 0.6f}, Vector2{w * 0.7f, h * 0.45f}})
             if (!OnBlockingControl(e, at)) {
@@ -434,6 +469,67 @@ struct AutoplayBot::State {
             }
         acted = true;
         actedAt = e.time();
+    }
+
+    // Opens the shop, buys a random contour, lets the sweep end and closes
+    // the shop; true while the visit goes on.
+    bool VisitShop(engine::Engine& e) {
+        if (shop == ShopVisit::Over || !game) return false;
+        auto* tab = e.FindObjectOfType<ShopContourTabController>();
+        auto* tabs = e.FindObjectOfType<ShopTabsController>();
+        const bool overdue = e.time() - shopStepAt > kShopStepSeconds;
+        switch (shop) {
+            case ShopVisit::Untried: {
+                const int price = ShopContourTabController::PriceAfter(
+                    engine::Prefs().GetInt(ShopContourTabController::ShapesPricePref, 0));
+                if (UserData::Instance().GetMoney() < price || cutting::UserStones::Instance().GetLockedContours().empty() ||
+                    !Usable(game->PolishShopBtn.get())) {
+                    shop = ShopVisit::Over;
+                    return false;
+                }
+                Tap(CentreOf(*game->PolishShopBtn));
+                moneyBeforeShop = UserData::Instance().GetMoney();
+                shop = ShopVisit::Opening;
+                shopStepAt = e.time();
+                return true;
+            }
+            case ShopVisit::Opening:
+                if (tab && tab->sweeping()) {
+                    order.boughtContour = tab->chosen();
+                    // The order's line counts what the order paid, not what the shop took.
+                    moneyAtStart = SaturatingSub(moneyAtStart, moneyBeforeShop - UserData::Instance().GetMoney());
+                    shop = ShopVisit::Sweeping;
+                    shopStepAt = e.time();
+                } else if (tab && Usable(tab->buyButton.get()) && actions.empty()) {
+                    Tap(CentreOf(*tab->buyButton));
+                    Wait(2);
+                } else if (overdue) {
+                    shop = ShopVisit::Closing;
+                }
+                return true;
+            case ShopVisit::Sweeping:
+                if (tab && tab->sweeping() && !overdue) return true;
+                if (order.boughtContour >= 0) boughtContours.push_back(order.boughtContour);
+                shop = ShopVisit::Closing;
+                shopStepAt = e.time();
+                return true;
+            case ShopVisit::Closing:
+                if (!tabs) {
+                    shop = ShopVisit::Over;
+                    return false;
+                }
+                if (overdue) {
+                    GiveUp("the shop does not close");
+                    return true;
+                }
+                if (actions.empty() && Usable(tabs->closeButton.get())) {
+                    Tap(CentreOf(*tabs->closeButton));
+                    Wait(2);
+                }
+                return true;
+            case ShopVisit::Over: break;
+        }
+        return false;
     }
 
     void Cut(engine::Engine& e, GameController& gc, double since) {
@@ -518,6 +614,48 @@ struct AutoplayBot::State {
         return true;
     }
 
+    // The chest popup: every chest is opened while keys are held, one at a
+    // time once the last one's prize shows; with the keys spent, orders that
+    // try ads watch the get-keys video once, and otherwise the bot says no
+    // thanks, or continues when every chest is open. The order's line counts
+    // the chests and names the main prize. True while the popup is up.
+    bool OnChestPopup(engine::Engine& e) {
+        ChestPopupController* popup = e.FindObjectOfType<ChestPopupController>();
+        if (!popup || !Shown(&popup->gameObject())) return false;
+        if (chestPressedAt < 0) {
+            chestPressedAt = e.time();
+            engine::Log("autoplay: order " + std::to_string(reports.size() + 1) + " chest popup at frame " +
+                        std::to_string(e.frameCount()));
+        }
+        if (popup->prizeProcessing() || e.time() - chestPressedAt < kChestLookSeconds) return true;
+        order.chests = popup->openedChestsCount();
+        order.chestCoins = popup->coinsGiven();
+        if (popup->mainPrizeGiven()) order.chestPrize = PrizeName(*popup);
+        auto press = [&](ui::Button* button) {
+            if (!Usable(button)) return false;
+            Tap(CentreOf(*button));
+            chestPressedAt = e.time();
+            return true;
+        };
+        for (const auto& chest : popup->chestButtons())
+            if (chest && !chest->opened() && popup->keysContainer && popup->keysContainer->gameObject().activeInHierarchy() && press(chest->button()))
+                return true;
+        if (press(popup->continueButton.get())) return true;
+        if (adOrder && !chestAdTried && press(popup->getKeysButton.get())) {
+            chestAdTried = true;
+            adPressedAt = e.time();
+            return true;
+        }
+        if (chestAdTried && !AdAnswerOverdue(e)) return true;
+        press(popup->continueButtonTextOnly.get());
+        return true;
+    }
+
+    static std::string PrizeName(const ChestPopupController& popup) {
+        static constexpr const char* kKinds[] = {"contour", "tool", "decoration"};
+        return std::string(kKinds[static_cast<int>(popup.mainPrizeType())]) + " " + std::to_string(popup.mainPrizeId());
+    }
+
     // The rating popup that may come up after the final screen: logs the
     // frame it showed at (for pictures of it), lets a player read it for a
     // moment and closes it. True while it is up.
@@ -560,6 +698,7 @@ struct AutoplayBot::State {
             }
         }
         engine::Camera* camera = engine::Camera::main(e);
+        if (!keyRubbed && camera && RubKey(e, *camera)) return;
         const auto* renderer = gc.stoneReference ? gc.stoneReference->GetComponent<engine::MeshRenderer>() : nullptr;
         Vector2 min, max;
         if (!camera || !renderer || !ScreenBox(*camera, *renderer, min, max)) return;
@@ -570,6 +709,21 @@ struct AutoplayBot::State {
                          centre.y + half.y * 0.7f * std::sin(2 * kPi * 1.7f * t + 0.6f)};
         if (!held) actions.push_back({Action::Kind::Press, at});
         else actions.push_back({Action::Kind::Move, at});
+    }
+
+    // A key lying on the polishing table is rubbed once, before the stone,
+    // with a short stroke across it; the order's line notes it. False when
+    // there is none to rub.
+    bool RubKey(engine::Engine& e, engine::Camera& camera) {
+        keyRubbed = true;
+        KeyController* key = e.FindObjectOfType<KeyController>();
+        if (!key || !key->gameObject().activeInHierarchy() || key->collected()) return false;
+        const Vector3 at = camera.WorldToScreenPoint(key->transform().position());
+        LetGo(e);
+        Drag({at.x - 30, at.y}, {at.x + 30, at.y + 6}, 12);
+        Wait(50);  // the key flies to the counter
+        order.keys += 1;
+        return true;
     }
 
     // Before rubbing, the bot takes the last tool of the picker it may take
@@ -622,6 +776,11 @@ struct AutoplayBot::State {
     }
 
     void Insert(engine::Engine& e, GameController& gc, double since) {
+        if (ComplexOrderController* complex = ComplexOrderController::Instance.get();
+            complex && complex->decoration()) {
+            InsertIntoDecoration(e, *complex);
+            return;
+        }
         if (Usable(gc.doneButton.get())) {
             if (!pressedDone) {
                 Wait(20);
@@ -635,6 +794,35 @@ struct AutoplayBot::State {
         engine::Camera* camera = engine::Camera::main(e);
         if (!camera || !gc.stone) return;
         const Vector3 s = camera->WorldToScreenPoint(gc.stone->transform().position());
+        Drag({s.x, s.y}, {s.x, s.y - kSwipePixels}, 10);
+        acted = true;
+        actedAt = e.time();
+    }
+
+    // A complex order's level: one swipe down from the waiting stone sets it
+    // into its slot; then next (the next level, the next slot) or done (the
+    // final screen). The line names the piece and its stones.
+    void InsertIntoDecoration(engine::Engine& e, ComplexOrderController& complex) {
+        // Named once, before the last slot moves the catalogue on.
+        if (const auto* config = complex.CurrentConfig(); config && order.vip.empty()) {
+            static constexpr const char* kNames[] = {"diadem", "necklace", "bracelet"};
+            order.vip = kNames[static_cast<int>(config->decorType)];
+            order.vipStones = static_cast<int>(config->stones.size());
+        }
+        for (ui::Button* button : {complex.nextButton.get(), complex.doneButton.get()})
+            if (Usable(button)) {
+                if (!pressedDone) {
+                    Wait(30);
+                    Tap(CentreOf(*button));
+                    pressedDone = true;
+                    ++order.vipSlotsSet;
+                }
+                return;
+            }
+        if (!complex.checkSwipeToInsert() || (acted && e.time() - actedAt < 3.0)) return;
+        engine::Camera* camera = engine::Camera::main(e);
+        if (!camera || !complex.stoneContainer) return;
+        const Vector3 s = camera->WorldToScreenPoint(complex.stoneContainer->position());
         Drag({s.x, s.y}, {s.x, s.y - kSwipePixels}, 10);
         acted = true;
         actedAt = e.time();
@@ -710,6 +898,8 @@ struct AutoplayBot::State {
 
     void Final(engine::Engine& e, double since) {
         order.contour = GameController::GemIndexToCheck;
+        order.shopContour = order.contour != order.boughtContour &&
+                            std::find(boughtContours.begin(), boughtContours.end(), order.contour) != boughtContours.end();
         if (since < 1.5) return;
         if ((paid || claimAd != AdTry::Untried) && Popups(e)) return;
         auto* screen = e.FindObjectOfType<FinalScreenController>();
@@ -774,9 +964,19 @@ std::string AutoplayBot::FormatReport(const OrderReport& r, int number) {
     if (!r.tool.empty()) text += ", " + r.tool;
     if (!r.metal.empty()) text += ", " + r.metal;
     if (r.rewardedContour) text += ", rewarded contour";
+    if (r.shopContour) text += ", shop contour";
+    if (r.boughtContour != -1) text += ", bought contour " + std::to_string(r.boughtContour);
     if (r.tripled) text += ", x3 claimed";
     if (r.newTool != -1) text += ", new tool " + std::to_string(r.newTool);
     if (r.newDecor != -1) text += ", new decoration " + std::to_string(r.newDecor);
+    if (!r.vip.empty())
+        text += ", VIP " + r.vip + " (" + std::to_string(r.vipSlotsSet) + "/" + std::to_string(r.vipStones) + " stones)";
+    if (r.keys > 0) text += r.keys == 1 ? ", key" : ", " + std::to_string(r.keys) + " keys";
+    if (r.chests > 0) {
+        text += ", chests " + std::to_string(r.chests) + " (" + std::to_string(r.chestCoins) + " coins";
+        if (!r.chestPrize.empty()) text += ", " + r.chestPrize;
+        text += ")";
+    }
     return text;
 }
 
@@ -807,7 +1007,7 @@ bool AutoplayBot::Tick(engine::Engine& e) {
         s.RunAction(e);
         return true;
     }
-    if (s.OnAdOverlay(e) || s.OnRatingPopup(e)) {
+    if (s.OnAdOverlay(e) || s.OnRatingPopup(e) || s.OnChestPopup(e)) {
         if (!s.actions.empty()) s.RunAction(e);
         return true;
     }

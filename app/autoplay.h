@@ -20,6 +20,20 @@
 // bot plays the same without an ads manager. The order's line then ends in
 // ", rewarded contour" and/or ", x3 claimed" when those ads paid off.
 //
+// On the order screen, when the coins pay for a contour in the shop, the bot
+// opens the shop, buys one, lets the highlight sweep end and closes the shop
+// before it takes the order; that order's line ends in ", bought contour N",
+// and a later order cut in a contour it bought says ", shop contour".
+// A complex ("VIP") order is one order over as many levels as its piece has
+// slots: each level's stone is swiped into its slot and next (or, at the
+// last slot, done) pressed; its line, printed when it is paid, adds
+// ", VIP necklace (3/3 stones)" and counts the seconds of all its levels.
+//
+// A key on the polishing table is rubbed before the stone (", key"). When
+// the chest popup comes up, the bot opens a chest per key (on ad orders it
+// also watches the video for three more keys) and continues; the line then
+// ends in ", chests 3 (350 coins, contour 5)".
+//
 // When the rating popup comes up after an order's final screen, the bot logs
 // "autoplay: order 5 rating popup at frame N", waits a moment and closes it.
 //
@@ -59,6 +73,15 @@ public:
         bool tripled = false;          // the claim's ad tripled the payout
         int newTool = -1;              // the tool a new-tool popup gave for an ad
         int newDecor = -1;             // the decoration a new-decoration popup gave for an ad
+        int boughtContour = -1;        // the contour bought in the shop before the order was taken
+        bool shopContour = false;      // the order's contour is one bought in the shop earlier
+        int keys = 0;                  // keys rubbed off the polishing table
+        std::string vip;               // a complex order's piece ("diadem"), played over several levels
+        int vipStones = 0;             // its slots
+        int vipSlotsSet = 0;           // the slots the bot filled
+        int chests = 0;                // chests opened in the chest popup after it
+        int chestCoins = 0;            // the coins they held
+        std::string chestPrize;        // their main prize ("contour 5"), if one came
     };
 
     // Plays `orders` orders; each finished one is handed to `report` (by

@@ -23,6 +23,7 @@
 #include <array>
 #include <vector>
 
+#include "flow/complex_order_link.h"
 #include "platform/engine.h"
 #include "platform/ui.h"
 
@@ -90,11 +91,12 @@ private:
     void TakeItem(int slot, bool paid);
     void SetBadgeSlotsInteractable(const std::vector<int>& slots, bool interactable);
     std::vector<int> ActiveBadgeSlots() const;
-    // Complex orders come with their own controller; until a level has one,
-    // every level is a single order.
-    bool IsComplexOrder() const { return false; }
-    int ComplexCurrentGemId() const { return -1; }
-    void ChangeComplexOrderStone(int stoneId) { (void)stoneId; }
+    // The complex order in progress, if any (flow/complex_order_link.h).
+    bool IsComplexOrder() const { return IComplexOrder::InComplexOrder(); }
+    int ComplexCurrentGemId() const { return IsComplexOrder() ? IComplexOrder::Instance()->CurrentGemId() : -1; }
+    void ChangeComplexOrderStone(int stoneId) {
+        if (IsComplexOrder()) IComplexOrder::Instance()->ChangeOrderCurrentStone(stoneId);
+    }
 
     std::vector<int> _allItems, _openedItems, _closedItems;  // contour ids
     std::array<bool, SlotCount> _itemUnlocked{true, false, false, false};

@@ -6,10 +6,12 @@
 #include "analytics/statistic_jewelry.h"
 #include "cutting/contour_picker_widget.h"
 #include "cutting/stones_configs.h"
+#include "flow/complex_order_link.h"
 #include "flow/game_controller.h"
 #include "flow/money_progress.h"
 #include "flow/sound_effects.h"
 #include "flow/user_money_controller.h"
+#include "orders/complex_order_controller.h"
 #include "orders/pending_payout.h"
 #include "orders/popups_manager.h"
 #include "orders/unlock_offer.h"
@@ -67,7 +69,8 @@ void FinalScreenController::Start() {
     MoneyProgress::Hide();
     UserData& user = UserData::Instance();
     user.IncreaseProgressLevel();
-    AdvanceSingleOrder();
+    if (IsComplexOrder()) EndComplexOrder();
+    else AdvanceSingleOrder();
     ReportNewLevel();
 
     const bool good = ContourPickerWidget::IsGoodResult;
@@ -80,11 +83,28 @@ void FinalScreenController::Start() {
     if (finalText) BaseModule::LocalizationManager::SetLocalizedText(finalText, good ? GoodTextKey : BadTextKey);
 }
 
+bool FinalScreenController::IsComplexOrder() const { return IComplexOrder::InComplexOrder(); }
+
+void FinalScreenController::EndComplexOrder() {
+    // The level number and the saved gem index stay: two ordinary orders
+    // come next, with a new client for the next complex order.
+    ComplexOrderController* complex = ComplexOrderController::Instance.get();
+    if (!complex) return;
+    complex->SetSingleOrdersCompleted(0);
+    ComplexOrderController::SetOrderCharacterId(-1);
+    GameController::CurGemIndex = -1;
+    SetActive(finalRingView, false);
+    SetActive(finalDecorationView, true);
+    if (decorationContainer && complex->decoration())
+        engine().Instantiate(*complex->decoration(), decorationContainer.get()).SetActive(true);
+}
+
 void FinalScreenController::AdvanceSingleOrder() {
     UserData& user = UserData::Instance();
     user.IncreaseLevel();
     user.SetGemIndex(GameController::CurGemIndex + 1);
     GameController::CurGemIndex = -1;
+    ComplexOrderController::CountSingleOrder();
     SetActive(finalRingView, true);
     SetActive(finalDecorationView, false);
     ShowRing();
@@ -213,6 +233,12 @@ void FinalScreenController::StopCountingCoins() {
 }
 
 void FinalScreenController::LoadNextOrder() {
+    // Three keys held: the chest popup first; its closing comes back here.
+    if (PopupsManager::OpenChestsIfDue([self = engine::Ref<FinalScreenController>(this), &e = engine()] {
+            if (self) self->LoadNextOrder();
+            else e.LoadScreen(GameScreen);
+        }))
+        return;
     if (ratingPopup && ratingPopup->ShowIfDue(UserData::Instance().GetLevel() - 1)) return;
     engine().LoadScreen(GameScreen);
 }

@@ -14,8 +14,9 @@
 // paid. Leaving the screen any other way (restart, the process ending)
 // leaves the payout to the next level start.
 //
-// Parts that come with later screens are treated as absent: without a
-// complex-order controller every order is single. With something left to
+// A complex order keeps the level and the gem index, shows the finished
+// decoration instead of the ring and starts the count of ordinary orders
+// again; without a complex-order controller every order is single. With something left to
 // unlock the popups manager's order-completed popup opens after the coin
 // burst and leads on; when its chain ends (or without a popups manager, or
 // with nothing left) the next order loads: after the rating popup, when that
@@ -100,8 +101,10 @@ private:
     void LockButtons();
     void LoadNextOrder();  // or the rating popup first, which loads it when it hides
 
-    // Answers for the parts of later screens (see the file comment).
-    bool IsComplexOrder() const { return false; }
+    bool IsComplexOrder() const;
+    // The last slot is filled: the decoration is shown and the cadence
+    // starts again with two ordinary orders.
+    void EndComplexOrder();
     // Opens the chain of popups after an order; false when the screen has none.
     bool ShowOrderCompletedPopup();
     // The money counter counts `paid` up from `before` as the burst's coins land.

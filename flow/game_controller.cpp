@@ -14,15 +14,19 @@
 #include "cutting/screen_line_renderer.h"
 #include "cutting/sharp_collisions.h"
 #include "cutting/stones_configs.h"
+#include "flow/complex_order_link.h"
 #include "flow/game_controller_scene.h"
 #include "flow/game_utils.h"
 #include "flow/money_progress.h"
 #include "flow/order_screen_controller.h"
 #include "flow/progressbar_controller.h"
+#include "orders/complex_order_controller.h"
+#include "orders/keys_manager.h"
 #include "orders/pending_payout.h"
 #include "platform/physics.h"
 #include "player/user_data.h"
 #include "polishing/polish_machine_logic.h"
+#include "shops/shop_tabs_controller.h"
 #include "ui/localization_manager.h"
 
 using engine::GameObject;
@@ -58,7 +62,21 @@ void GameController::Start() {
     SoundEffects::FollowTheSwitch();
     SoundEffects::SetLoop(SfxLoop::Music, true);
     _buttonSound = ui::Button::OnAnyPress->Subscribe([] { SoundEffects::Play(Sfx::Button); });
+    // The decoration's done button ends a complex order with the final step.
+    if (ComplexOrderController* complex = ComplexOrderController::Instance.get())
+        complex->onOrderDone.Subscribe([self = engine::Ref<GameController>(this)] {
+            if (self) self->InitFinalStep();
+        });
     StartLevel();
+}
+
+void GameController::OnEnable() {
+    _shopClosedSubscription = ShopTabsController::OnShopClosed->Subscribe([this] { OnShopClosed(); });
+}
+
+void GameController::OnDisable() {
+    ShopTabsController::OnShopClosed->Unsubscribe(_shopClosedSubscription);
+    _shopClosedSubscription = 0;
 }
 
 void GameController::OnDestroy() {
@@ -449,11 +467,16 @@ void GameController::OnApplicationPause(bool paused) {
 
 void GameController::OnApplicationQuit() { ReportAppStateChange(); }
 
-// ---- neighbours that come with later screens ----
+// ---- the complex order and the keys ----
 
-// No complex-order controller is on the game screen yet: every order is single.
-bool GameController::IsComplexOrder() const { return false; }
-int GameController::ComplexCurrentGemId() const { return GetStoneIndex(); }
+// Without a complex-order controller every order is single.
+bool GameController::IsComplexOrder() const { return IComplexOrder::InComplexOrder(); }
+int GameController::ComplexCurrentGemId() const {
+    return IsComplexOrder() ? IComplexOrder::Instance()->CurrentGemId() : GetStoneIndex();
+}
 
-// No keys manager is on the game screen yet: the order header shows.
-bool GameController::IsMainPrizeAvailable() const { return false; }
+// Without a keys manager the order header shows.
+bool GameController::IsMainPrizeAvailable() const {
+    KeysManager* keys = KeysManager::Instance.get();
+    return keys && keys->IsMainPrizeAvailable();
+}

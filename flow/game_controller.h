@@ -328,6 +328,8 @@ public:
     // ---- lifecycle ----
     void Awake() override;
     void Start() override;
+    void OnEnable() override;
+    void OnDisable() override;
     void FixedUpdate() override;
     void Update() override;
     void OnApplicationPause(bool paused) override;
@@ -373,8 +375,8 @@ private:
     void ReportCashTaken(int level);
     void ReportFailReplay();
 
-    // Complex orders and the keys manager come with later screens; these
-    // answer for an absent controller.
+    // The complex order in progress (IComplexOrder) and the keys manager;
+    // these answer for an absent one too.
     bool IsComplexOrder() const;
     int ComplexCurrentGemId() const;
     bool IsMainPrizeAvailable() const;
@@ -397,5 +399,6 @@ private:
     bool _cashTaken = false;            // the take-cash button credits once per sell step
     engine::Ref<engine::Camera> _cam;
     std::vector<engine::Ref<ui::Outline>> _polishButtonOutlines;  // of the polish button's "Text"
+    int _shopClosedSubscription = 0;  // ShopTabsController::OnShopClosed, while enabled
 
 };

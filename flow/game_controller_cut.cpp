@@ -16,6 +16,7 @@
 #include "flow/money_progress.h"
 #include "flow/order_screen_controller.h"
 #include "flow/progressbar_controller.h"
+#include "orders/complex_order_controller.h"
 #include "platform/physics.h"
 #include "player/storage.h"
 #include "player/user_data.h"
@@ -158,7 +159,15 @@ void GameController::InitSharpStep() {
 }
 
 void GameController::CreateOrderPreview() {
-    // Complex orders come with a later screen; every order here is single.
+    const ComplexOrderController* complex = ComplexOrderController::Instance.get();
+    if (IsComplexOrder() && complex && complex->CurrentConfig()) {
+        SetActive(StonePreviewHolder, false);
+        SetActive(RingPreviewHolder, false);
+        SetActive(ComplexClientOrderPreview, true);
+        if (ComplexOrderContainer)
+            ComplexOrderController::CreatePreview(engine(), *complex->CurrentConfig(), *ComplexOrderContainer);
+        return;
+    }
     const int shown = GetStoneIndex();
     if (StonePreviewHolder && _stoneReferenceInside)
         engine().Instantiate(*_stoneReferenceInside, StonePreviewHolder.get());

@@ -13,6 +13,7 @@
 #include "flow/money_progress.h"
 #include "flow/progressbar_controller.h"
 #include "flow/sound_effects.h"
+#include "orders/complex_order_controller.h"
 #include "player/user_data.h"
 
 using engine::Vector3;
@@ -141,8 +142,8 @@ engine::Routine GameController::InitComplexInsertStep() {
     ShowAndHideObjects(decorationStepObjects);
     SetActive(background, true);
     ProgressbarController::UpdateProgress();
-    // The decoration step itself belongs to the complex-order controller,
-    // which comes with a later screen.
+    // The decoration step itself belongs to the complex-order controller.
+    if (ComplexOrderController* complex = ComplexOrderController::Instance.get()) complex->Initialize();
 }
 
 // ---- sell ----

@@ -4,11 +4,14 @@
 
 #include "analytics/statistic_jewelry.h"
 #include "cutting/stones_configs.h"
+#include "flow/complex_order_link.h"
 #include "flow/game_controller.h"
 #include "flow/game_utils.h"
+#include "orders/complex_order_controller.h"
 #include "orders/decors_configs.h"
 #include "orders/user_decors.h"
 #include "player/user_data.h"
+#include "shops/shop_tabs_controller.h"
 #include "ui/localization_manager.h"
 
 namespace {
@@ -34,10 +37,12 @@ void TurnToFinalRotation(engine::Transform& object, float r) {
 
 void OrderScreenController::Awake() {
     if (!Instance) Instance = this;
+    _shopClosedSubscription = ShopTabsController::OnShopClosed->Subscribe([this] { OnShopClosed(); });
 }
 
 void OrderScreenController::OnDestroy() {
     if (Instance == this) Instance = nullptr;
+    ShopTabsController::OnShopClosed->Unsubscribe(_shopClosedSubscription);
 }
 
 // ---- set-up ----
@@ -89,8 +94,7 @@ void OrderScreenController::CreateClient() {
         engine::LogError("OrderScreenController: no client templates or no client container on the screen");
         return;
     }
-    // A single order draws its client afresh every time.
-    const int index = engine::Random::Shared().Range(0, static_cast<int>(chars.size()));
+    const int index = ClientIndex();
     engine::GameObject* prefab = chars[static_cast<std::size_t>(index)].get();
     if (!prefab) {
         engine::LogError("OrderScreenController: client template " + std::to_string(index) + " is missing");
@@ -101,6 +105,20 @@ void OrderScreenController::CreateClient() {
     if (!animator) animator = client.GetComponentInChildren<engine::Animator>(true);
     characterAC = animator;
     if (characterContainerAC) characterContainerAC->gameObject().SetActive(false);
+}
+
+bool OrderScreenController::IsComplexOrder() const { return IComplexOrder::InComplexOrder(); }
+
+int OrderScreenController::ClientIndex() const {
+    const int count = static_cast<int>(chars.size());
+    if (!IsComplexOrder()) return engine::Random::Shared().Range(0, count);  // drawn afresh every time
+    int stored = ComplexOrderController::OrderCharacterId();
+    if (stored < 0 || stored >= count) {
+        if (stored >= count) engine::LogError("OrderScreenController: stored client " + std::to_string(stored) + " is not on the screen");
+        stored = engine::Random::Shared().Range(0, count);
+        ComplexOrderController::SetOrderCharacterId(stored);
+    }
+    return stored;
 }
 
 void OrderScreenController::StartWalk() {
@@ -125,6 +143,16 @@ void OrderScreenController::OnShopClosed() {
 
 void OrderScreenController::ShowOrderPreview() {
     UserData& user = UserData::Instance();
+    const ComplexOrderController* complex = ComplexOrderController::Instance.get();
+    if (IsComplexOrder() && complex && complex->CurrentConfig()) {
+        if (orderNumber) {
+            BaseModule::LocalizationManager::SetLocalizedText(orderNumber, OrderKey);
+            orderNumber->text = VipPrefix + orderNumber->text;
+        }
+        if (ComplexOrderPreviewContainer)
+            ComplexOrderController::CreatePreview(engine(), *complex->CurrentConfig(), *ComplexOrderPreviewContainer);
+        return;
+    }
     if (orderNumber) {
         BaseModule::LocalizationManager::SetLocalizedText(orderNumber, OrderKey);
         orderNumber->text += " " + std::to_string(user.GetLevel());

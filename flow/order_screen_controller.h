@@ -2,10 +2,11 @@
 // a client and lets it walk in, shows what the client orders (the stone in
 // its ring), puts the player's decorations on the table and decides whether
 // an interstitial ad plays before the order begins. The first press on the
-// world ends the step and starts cutting.
+// world ends the step and starts cutting. A complex order shows its
+// decoration with the ordered stones, the VIP badge and "VIP Order", and
+// keeps one client for all its levels.
 //
-// Parts that come with later screens are treated as absent: without a
-// complex-order controller every order is single, and without an ads manager (see
+// Without a complex-order controller every order is single; without an ads manager (see
 // ads/ads_manager_link.h) the interstitial is not requested and a cancel logs
 // "No instance for AdsManager".
 //
@@ -103,9 +104,12 @@ private:
     void TakeOrder();
     void CancelInterstitial();
 
-    // Answers for the parts of later screens (see the file comment).
-    bool IsComplexOrder() const { return false; }
+    bool IsComplexOrder() const;
+    // The client of this order: the complex order's stored one (drawn and
+    // stored when none is), or a fresh draw for a single order.
+    int ClientIndex() const;
 
     bool _orderTaken = false;  // the press that starts cutting happened
+    int _shopClosedSubscription = 0;  // ShopTabsController::OnShopClosed
 
 };

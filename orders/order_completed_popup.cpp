@@ -5,6 +5,7 @@
 #include <string>
 
 #include "analytics/statistic_jewelry.h"
+#include "orders/complex_order_controller.h"
 #include "orders/new_tool_popup.h"
 #include "orders/popups_manager.h"
 #include "orders/unlock_offer.h"
@@ -45,10 +46,11 @@ void OrderCompletedPopup::Start() {
 
 void OrderCompletedPopup::ShowTitle() {
     if (!orderNumberText) return;
-    // Complex orders are not part of this game yet: the title always names
-    // the order just finished.
+    // A complex order keeps the level number, so it is named "VIP" instead.
     const std::string word = BaseModule::LocalizationManager::GetLocalizedValue(OrderTextKey);
-    orderNumberText->text = word + " " + std::to_string(UserData::Instance().GetLevel() - 1);
+    ComplexOrderController* complex = ComplexOrderController::Instance.get();
+    if (complex && complex->IsComplexOrderCompleted()) orderNumberText->text = VipPrefix + word;
+    else orderNumberText->text = word + " " + std::to_string(UserData::Instance().GetLevel() - 1);
     BaseModule::LocalizationManager::ApplyLocalizedFont(*orderNumberText);
 }
 

@@ -7,6 +7,8 @@
 // when that bar is full too), to the new-decoration popup when only that
 // bar is full, otherwise to the next order.
 //
+// After a complex order the title reads "VIP Order".
+//
 // Without a tool left to unlock the tool bar gives way to a placeholder;
 // without a decoration left the decoration block is hidden and the tool bar
 // moves to the centre.
@@ -27,6 +29,7 @@ public:
     static constexpr float DecorBarLength = 476.0f;  // the decoration bar's width in layout units
     static constexpr float ToolAnimationDelay = 1.25f;  // seconds, when the decoration bar goes first
     static constexpr const char* OrderTextKey = "order";
+    static constexpr const char* VipPrefix = "VIP ";
     static constexpr const char* FinishEvent = "reward_finish";
     static constexpr const char* NewProgressFinishEvent = "13_reward_finish";
     static constexpr engine::Vector2 CentredCloudPosition{162, 195};

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "orders/keys_manager.h"
+
 void PopupsManager::Awake() {
     if (!Instance) Instance = engine::Ref<PopupsManager>(this);
     for (const PopupData& data : popups) {
@@ -40,7 +42,24 @@ bool PopupsManager::Open(PopupType type, std::function<void()> onChainEnd) {
     return true;
 }
 
+namespace {
+
+// Opens the chest popup when the player holds three keys.
+bool ShowChestsIfDue() {
+    KeysManager* keys = KeysManager::Instance.get();
+    return keys && keys->NeedToShowPopup() && keys->ShowPopup();
+}
+
+}  // namespace
+
+bool PopupsManager::OpenChestsIfDue(std::function<void()> onChainEnd) {
+    if (!Instance || !ShowChestsIfDue()) return false;
+    Instance->_onChainEnd = std::move(onChainEnd);
+    return true;
+}
+
 void PopupsManager::FinishChain(engine::Engine& e) {
+    if (ShowChestsIfDue()) return;
     std::function<void()> end;
     if (Instance) end = std::exchange(Instance->_onChainEnd, nullptr);
     if (end) end();

@@ -3,10 +3,10 @@
 // and hidden by type. The popups are inactive objects of the screen; the
 // manager only switches them on and off.
 //
-// The chain always ends in the next order (FinishChain): the handler the
-// chain was opened with (the final screen's, which may show the rating
-// popup first), or else a reload of the game screen. Chests are not part of
-// this game yet, so no chest popup comes before it.
+// The chain always ends in the next order (FinishChain): first the chest
+// popup when the player holds three keys (its closing comes back here), then
+// the handler the chain was opened with (the final screen's, which may show
+// the rating popup first), or else a reload of the game screen.
 //
 // Lifetimes: screen; Instance is the first live manager.
 #pragma once
@@ -55,6 +55,9 @@ public:
     static bool Has(PopupType type);
     // The end of the chain: the next order loads (see the file comment).
     static void FinishChain(engine::Engine& e);
+    // A chain without the order-completed popup: the chest popup when it is
+    // due, then `onChainEnd`. False (nothing opened) when no chest is due.
+    static bool OpenChestsIfDue(std::function<void()> onChainEnd);
 
     void Awake() override;
     void OnDestroy() override;

@@ -19,6 +19,7 @@
 #include <memory>
 #include <vector>
 
+#include "flow/complex_order_link.h"
 #include "platform/camera.h"
 #include "platform/engine.h"
 #include "platform/material.h"
@@ -132,9 +133,8 @@ private:
     float ReferenceCleanPercent();
     void ReportPolishStarted();
     void ReportPolishFinished();
-    // Complex orders come with their own controller; until a level has one,
-    // every level is a single order.
-    bool IsComplexOrder() const { return false; }
+    // The complex order in progress, if any (flow/complex_order_link.h).
+    bool IsComplexOrder() const { return IComplexOrder::InComplexOrder(); }
 
     bool _stepStarted = false;        // the start of the step has run (first enable)
     float _zValue = 0;                // world z of the machine when the step starts

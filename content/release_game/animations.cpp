@@ -290,3 +290,104 @@ ControllerPtr SparksController() {
 }
 
 }  // namespace content::release_game
+
+namespace content::release_game {
+
+ControllerPtr KeyFlyController(engine::Vector3 from, engine::Vector3 to, float seconds) {
+    auto c = Controller("KeyFly", {"FlyToHUD"});
+    // Lying on the table the key turns slowly and bobs a little.
+    auto lying = Clip("Lying", 3.0f, true);
+    lying->Add("", AnimatedProperty::LocalEulerY, Keys({{0, -25}, {1.5f, 25}, {3.0f, -25}}));
+    lying->Add("", AnimatedProperty::LocalPositionY, Keys({{0, from.y}, {1.5f, from.y + 0.06f}, {3.0f, from.y}}));
+    // Hit, it jumps up, then shoots to the counter, shrinking as it goes.
+    auto fly = Clip("FlyToHUD", seconds, false);
+    const float lift = seconds * 0.25f;
+    fly->Add("", AnimatedProperty::LocalPositionX, Keys({{0, from.x}, {lift, from.x}, {seconds, to.x}}));
+    fly->Add("", AnimatedProperty::LocalPositionY, Keys({{0, from.y}, {lift, from.y + 0.35f}, {seconds, to.y}}));
+    fly->Add("", AnimatedProperty::LocalPositionZ, Keys({{0, from.z}, {lift, from.z}, {seconds, to.z}}));
+    fly->Add("", AnimatedProperty::LocalEulerY, Keys({{0, 0}, {seconds, 720}}));
+    for (AnimatedProperty p : {AnimatedProperty::LocalScaleX, AnimatedProperty::LocalScaleY, AnimatedProperty::LocalScaleZ})
+        fly->Add("", p, Keys({{0, 1}, {lift, 1.3f}, {seconds, 0.35f}}));
+    fly->AddEvent(seconds, "OnKeyReachedHUD");
+    c->AddState("Lying", lying);
+    c->AddState("FlyToHUD", fly);
+    c->AddState("Arrived");
+    c->defaultState = "Lying";
+    c->AddTriggerTransition("FlyToHUD", "FlyToHUD");
+    ExitTo(*c, "FlyToHUD", "Arrived");
+    return c;
+}
+
+ControllerPtr PoofController(float seconds) {
+    auto c = Controller("Poof", {});
+    auto poof = Clip("Poof", seconds, false);
+    for (AnimatedProperty p : {AnimatedProperty::LocalScaleX, AnimatedProperty::LocalScaleY})
+        poof->Add("", p, Keys({{0, 0.3f}, {seconds * 0.4f, 1.25f}, {seconds, 1.5f}}));
+    poof->Add("", AnimatedProperty::ColorA, Keys({{0, 1}, {seconds * 0.5f, 1}, {seconds, 0}}));
+    poof->Add("", AnimatedProperty::LocalEulerZ, Keys({{0, 0}, {seconds, 60}}));
+    poof->AddEvent(seconds, "OnPoofAnimationEnd");
+    c->AddState("Poof", poof);
+    c->AddState("Done");
+    c->defaultState = "Poof";
+    ExitTo(*c, "Poof", "Done");
+    return c;
+}
+
+}  // namespace content::release_game
+
+namespace content::release_game {
+
+ControllerPtr DecorInsertController(float hoverY, float hoverScale, float seatScale) {
+    auto c = Controller("DecorInsert", {"Start", "Connect", "ZoomOut"});
+    for (const char* p : {"Stones", "Slot", "DecorType"}) c->AddParameter(p, AnimatorParameterType::Int);
+    const char* decoration = "Stage/DecorationContainer";
+    const char* stone = "Stage/StoneAnchor/StoneContainer";
+    auto hold = [&](AnimationClip& clip, float decorScale, float stoneY, float stoneScale) {
+        clip.Add(decoration, AnimatedProperty::LocalEulerY, AnimationCurve::Constant(0));
+        for (AnimatedProperty p : {AnimatedProperty::LocalScaleX, AnimatedProperty::LocalScaleY, AnimatedProperty::LocalScaleZ}) {
+            clip.Add(decoration, p, AnimationCurve::Constant(decorScale));
+            clip.Add(stone, p, AnimationCurve::Constant(stoneScale));
+        }
+        clip.Add(stone, AnimatedProperty::LocalPositionY, AnimationCurve::Constant(stoneY));
+    };
+    // The decoration turns in from behind, growing, with the stone waiting
+    // over its slot; then the swipe is watched for.
+    auto start = Clip("Start", 0.9f, false);
+    start->Add(decoration, AnimatedProperty::LocalEulerY, Ease(0, 180, 0.9f, 0));
+    for (AnimatedProperty p : {AnimatedProperty::LocalScaleX, AnimatedProperty::LocalScaleY, AnimatedProperty::LocalScaleZ}) {
+        start->Add(decoration, p, Ease(0, 0.4f, 0.9f, 1));
+        start->Add(stone, p, AnimationCurve::Constant(hoverScale));
+    }
+    start->Add(stone, AnimatedProperty::LocalPositionY, AnimationCurve::Constant(hoverY));
+    start->AddEvent(0.9f, "OnDecorInitialRotationEnd");
+    auto waiting = Clip("Waiting", 1.0f, true);
+    hold(*waiting, 1, hoverY, hoverScale);
+    // The stone drops into its slot, shrinking to the slot's size.
+    auto connect = Clip("Connect", 0.6f, false);
+    connect->Add(stone, AnimatedProperty::LocalPositionY, Keys({{0, hoverY}, {0.15f, hoverY + 0.15f}, {0.5f, -0.03f}, {0.6f, 0}}));
+    for (AnimatedProperty p : {AnimatedProperty::LocalScaleX, AnimatedProperty::LocalScaleY, AnimatedProperty::LocalScaleZ})
+        connect->Add(stone, p, Keys({{0, hoverScale}, {0.5f, seatScale}, {0.6f, seatScale}}));
+    connect->AddEvent(0.6f, "OnDecorAndStoneConnected");
+    auto connected = Clip("Connected", 1.0f, true);
+    hold(*connected, 1, 0, seatScale);
+    // A little bounce of the finished piece.
+    auto zoom = Clip("ZoomOut", 0.5f, false);
+    for (AnimatedProperty p : {AnimatedProperty::LocalScaleX, AnimatedProperty::LocalScaleY, AnimatedProperty::LocalScaleZ})
+        zoom->Add(decoration, p, Keys({{0, 1}, {0.2f, 1.08f}, {0.5f, 1}}));
+    c->AddState("Idle");
+    c->AddState("Start", start);
+    c->AddState("Waiting", waiting);
+    c->AddState("Connect", connect);
+    c->AddState("Connected", connected);
+    c->AddState("ZoomOut", zoom);
+    c->defaultState = "Idle";
+    c->AddTriggerTransition("Start", "Start");
+    c->AddTriggerTransition("Connect", "Connect");
+    c->AddTriggerTransition("ZoomOut", "ZoomOut");
+    ExitTo(*c, "Start", "Waiting");
+    ExitTo(*c, "Connect", "Connected");
+    ExitTo(*c, "ZoomOut", "Connected");
+    return c;
+}
+
+}  // namespace content::release_game

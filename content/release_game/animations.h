@@ -42,5 +42,19 @@ ControllerPtr SwayController(float degrees, float seconds);
 ControllerPtr BreatheController(float amount, float seconds);
 // The grinder's sparks: "Idle", and "Grinding_Anim" that stretches them in x.
 ControllerPtr SparksController();
+// A key on the polishing table: "Lying" turns and bobs it at `from`;
+// "FlyToHUD" lifts it, flies it to `to` (local position) over `seconds`,
+// shrinking, and raises "OnKeyReachedHUD" there.
+ControllerPtr KeyFlyController(engine::Vector3 from, engine::Vector3 to, float seconds);
+// A chest's opening puff: plays once when shown (grows, turns, fades) and
+// raises "OnPoofAnimationEnd".
+ControllerPtr PoofController(float seconds);
+// The decoration insert of a complex order (on the controller's object):
+// "Start" turns the child "Stage/DecorationContainer" in and raises
+// "OnDecorInitialRotationEnd"; "Connect" drops "Stage/StoneAnchor/StoneContainer"
+// from `hoverY` into its slot (scale `hoverScale` to `seatScale`) and raises
+// "OnDecorAndStoneConnected"; "ZoomOut" bounces the decoration. Integer
+// parameters "Stones", "Slot", "DecorType".
+ControllerPtr DecorInsertController(float hoverY, float hoverScale, float seatScale);
 
 }  // namespace content::release_game

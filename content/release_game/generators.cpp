@@ -1,6 +1,10 @@
 // The game screen's asset generators: every mesh, picture, texture and
 // animator controller of content/data/screens/release_game.json is made by
 // one of these, named with its parameters.
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
 #include "content/release_game/animations.h"
 #include "content/release_game/characters.h"
 #include "content/release_game/contour_shapes.h"
@@ -118,6 +122,20 @@ void AddMeshes(engine::SceneRegistry& r) {
     r.AddGenerator<Mesh>("cylinder_mesh", [](GeneratorArgs& a) {
         return MakeCylinderMesh(a.Need<float>("radius"), a.Need<float>("height"), a.Get<int>("segments", 24));
     });
+    // A tube along an arc in the xy plane (degrees counter-clockwise from
+    // +x; a whole turn closes it): the frames of the complex orders.
+    r.AddGenerator<Mesh>("arc_tube_mesh", [](GeneratorArgs& a) {
+        const float radius = a.Need<float>("radius"), from = a.Need<float>("from"), to = a.Need<float>("to");
+        const int segments = std::max(2, a.Get<int>("segments", 40));
+        const bool closed = std::fabs(to - from) >= 359.9f;
+        std::vector<Vector3> path;
+        for (int i = 0; i < (closed ? segments : segments + 1); ++i) {
+            const float deg = from + (to - from) * static_cast<float>(i) / static_cast<float>(segments);
+            const float rad = deg * 3.14159265f / 180.0f;
+            path.push_back({radius * std::cos(rad), radius * std::sin(rad), 0});
+        }
+        return MakeTubeMesh(path, a.Need<float>("tube"), closed, a.Get<int>("sides", 12));
+    });
 }
 
 void AddControllers(engine::SceneRegistry& r) {
@@ -151,6 +169,14 @@ void AddControllers(engine::SceneRegistry& r) {
     r.AddGenerator<AnimatorController>("melting_screen_controller",
                                        [](GeneratorArgs&) { return MeltingScreenAnimator(); });
     r.AddGenerator<AnimatorController>("sparks_controller", [](GeneratorArgs&) { return SparksController(); });
+    r.AddGenerator<AnimatorController>("key_fly_controller", [](GeneratorArgs& a) {
+        return KeyFlyController(a.Need<Vector3>("from"), a.Need<Vector3>("to"), a.Need<float>("seconds"));
+    });
+    r.AddGenerator<AnimatorController>("decor_insert_controller", [](GeneratorArgs& a) {
+        return DecorInsertController(a.Need<float>("hoverY"), a.Need<float>("hoverScale"), a.Need<float>("seatScale"));
+    });
+    r.AddGenerator<AnimatorController>("poof_controller",
+                                       [](GeneratorArgs& a) { return PoofController(a.Need<float>("seconds")); });
 }
 
 }  // namespace

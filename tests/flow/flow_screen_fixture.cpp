@@ -165,7 +165,7 @@ void FlowScreenTest::Localization(engine::Engine& e, std::vector<std::pair<std::
     engine::Resources::SetFolder(folder);
 
     auto& manager = Make(e, "Localization").AddComponent<BaseModule::LocalizationManager>();
-    manager.texts.push_back({{engine::Device::systemLanguage()}, "flow_test_texts", nullptr});
+    manager.texts.push_back({{engine::Device::systemLanguage()}, "flow_test_texts", nullptr, "", ""});
 }
 
 void FlowScreenTest::RegisterGameScreen(std::function<void(engine::Engine&)> build) {

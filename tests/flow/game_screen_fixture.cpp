@@ -167,7 +167,7 @@ void Build(engine::Engine& e, const GameScreenOptions& options) {
     }
     {
         auto& localization = b.Make("Localization").AddComponent<BaseModule::LocalizationManager>();
-        localization.texts = {{{"English"}, kTextsResource, nullptr}};
+        localization.texts = {{{"English"}, kTextsResource, nullptr, "", ""}};
     }
 
     // The catalogue.

@@ -15,8 +15,13 @@
 #include "melting/materials_manager.h"
 #include "melting/melting_screen_controller.h"
 #include "melting/metall_picker_widget.h"
+#include "orders/chest_popup_controller.h"
 #include "orders/coins_spawner.h"
+#include "orders/complex_order_controller.h"
+#include "orders/complex_order_progress.h"
 #include "orders/decors_configs.h"
+#include "orders/keys_container_controller.h"
+#include "orders/keys_manager.h"
 #include "orders/user_decors.h"
 #include "platform/log.h"
 #include "platform/sprite_renderer.h"
@@ -32,11 +37,8 @@ namespace {
 using Names = std::vector<std::string>;
 
 // The game controller's references of screens that are not on the game screen
-// yet: complex orders (decorationStepObjects, ComplexOrderContainer,
-// ComplexClientOrderPreview) and the polishing-machine shop (PolishShopBtn,
-// PolishShopScreen). Every other declared reference, asset and list is filled.
-const Names kControllerLeftEmpty{"decorationStepObjects", "PolishShopBtn", "PolishShopScreen",
-                                 "ComplexOrderContainer", "ComplexClientOrderPreview"};
+// Every declared reference, asset and list of the game controller is filled.
+const Names kControllerLeftEmpty{};
 
 // The shipped file builds without one error: every object, component, field
 // and asset it names is known, and no registration is made twice.
@@ -77,17 +79,13 @@ TEST_F(ReleaseGameTest, EveryOtherControllerOfTheScreenIsWired) {
         engine::Component* component;
         Names leftEmpty;
     } controllers[] = {
-        // Complex orders and VIP clients come later.
-        {"order screen", OrderScreenController::Instance.get(),
-         {"ComplexOrderPreview", "ComplexOrderPreviewContainer", "vipIcon"}},
+        {"order screen", OrderScreenController::Instance.get(), {}},
         {"money bar", MoneyProgress::Instance.get(), {}},
         {"step progress bar", ProgressbarController::Instance.get(), {}},
         // The machine makes the tool model itself when its step starts.
         {"polishing machine", machine, {"CurrentMachineGO"}},
         {"tools catalogue", machine->PolishMachinesConfig.get(), {}},
-        // The complex order's decoration view comes later.
-        {"final screen", E().FindObjectOfType<FinalScreenController>(true),
-         {"finalDecorationView", "decorationContainer"}},
+        {"final screen", E().FindObjectOfType<FinalScreenController>(true), {}},
         {"decorations catalogue", DecorsConfigs::Instance.get(), {}},
         {"cut-line input", E().FindObjectOfType<cutting::ScreenLineRenderer>(true), {}},
         {"contour picker", E().FindObjectOfType<ContourPickerWidget>(true), {}},
@@ -97,6 +95,12 @@ TEST_F(ReleaseGameTest, EveryOtherControllerOfTheScreenIsWired) {
         {"metal picker", E().FindObjectOfType<MetallPickerWidget>(true), {}},
         {"metal tables", E().FindObjectOfType<MaterialsManager>(true), {}},
         {"coin burst", E().FindObjectOfType<orders::CoinsSpawner>(true), {}},
+        // The order previews are copies of the decorations, not pictures.
+        {"complex orders", ComplexOrderController::Instance.get(), {"orderPreviewSprites"}},
+        {"keys", KeysManager::Instance.get(), {}},
+        {"chest popup", E().FindObjectOfType<ChestPopupController>(true), {}},
+        {"keys counter", E().FindObjectOfType<KeysContainerController>(true), {}},
+        {"slot markers", E().FindObjectOfType<ComplexOrderProgress>(true), {}},
     };
     for (const auto& c : controllers) {
         SCOPED_TRACE(c.controller);
@@ -198,10 +202,12 @@ TEST_F(ReleaseGameTest, SystemLanguagePicksTheTexts) {
         const char* header;
         const char* shape;
     };
-    // Ukrainian and Belarusian read the Russian table, the contour names too.
+    // Ukrainian and German have their own tables; Belarusian reads the
+    // Russian one and a language without a table the English one, the
+    // contour names too.
     for (const Case& c : {Case{"English", "Order 1", "Round"}, Case{"Russian", "Заказ 1", "Круг"},
-                          Case{"Ukrainian", "Заказ 1", "Круг"}, Case{"Belarusian", "Заказ 1", "Круг"},
-                          Case{"German", "Order 1", "Round"}}) {
+                          Case{"Ukrainian", "Замовлення 1", "Коло"}, Case{"Belarusian", "Заказ 1", "Круг"},
+                          Case{"German", "Auftrag 1", "Rund"}, Case{"Dutch", "Order 1", "Round"}}) {
         SCOPED_TRACE(c.language);
         TearDown();
         language = c.language;
