@@ -29,6 +29,7 @@
 #include "platform/notifications_desktop/desktop_notifications.h"
 #include "platform/platform.h"
 #include "platform/resources.h"
+#include "platform/sdl_audio.h"
 #include "platform/settings.h"
 #include "platform/sqlite_prefs.h"
 #include "platform/window.h"
@@ -74,6 +75,8 @@ engine::Platform DesktopPlatform(const app::Options& options, const std::filesys
     // Listing the table shows nothing, so it needs no notification service.
     if (!options.listNotifications) reminders.poster = engine::desktop::MakeSessionBusPoster("Jewelry");
     platform.notifications = std::make_unique<engine::desktop::DesktopNotifications>(std::move(reminders));
+    // Sound in the window only: a headless run stays silent.
+    if (!options.headless) platform.audio = engine::OpenSdlAudio();
     return platform;
 }
 

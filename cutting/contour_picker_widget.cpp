@@ -66,6 +66,16 @@ void ContourPickerWidget::Hide() {
 
 void ContourPickerWidget::FillSlots() {
     const auto offered = [this](int id) { return std::find(_allItems.begin(), _allItems.end(), id) != _allItems.end(); };
+    // What a slot may still offer: ids of the catalogue that no slot offers
+    // yet, each once (a damaged owned list may hold an id twice).
+    const auto unoffered = [&](const std::vector<int>& ids) {
+        std::vector<int> left;
+        for (int id : ids)
+            if (offered(id) && std::find(_slotStones.begin(), _slotStones.end(), id) == _slotStones.end() &&
+                std::find(left.begin(), left.end(), id) == left.end())
+                left.push_back(id);
+        return left;
+    };
 
     // The ordered contour.
     const int gemIndex = UserData::Instance().GetGemIndex();
@@ -73,26 +83,40 @@ void ContourPickerWidget::FillSlots() {
     RemoveFirst(_openedItems, _orderStone);
     PrepareItem(static_cast<int>(ItemPos::First), _orderStone, false);
 
-    // The fixed owned contour.
-    RemoveFirst(_openedItems, OwnedSlotContour);
-    if (offered(OwnedSlotContour)) PrepareItem(static_cast<int>(ItemPos::Second), OwnedSlotContour, false);
-    else HideSlot(static_cast<int>(ItemPos::Second));
+    // The elite contour, unless it is the level's own stone; it is settled
+    // before the random slot so that slot does not offer it a second time.
+    const int fourth = static_cast<int>(ItemPos::Fourth);
+    const int elite = _allItems.empty() ? -1 : _allItems.back();
+    const bool eliteShown = !_allItems.empty() && static_cast<int>(_allItems.size()) != gemIndex + 1 && elite != _orderStone;
+    if (eliteShown) _slotStones[fourth] = elite;
 
-    // A random contour: a locked one behind an ad, else an owned one for free.
+    // The fixed owned contour; when that is the ordered one, the first other
+    // owned contour instead, so no two slots offer the same stone.
+    const int second = static_cast<int>(ItemPos::Second);
+    RemoveFirst(_openedItems, OwnedSlotContour);
+    if (offered(OwnedSlotContour) && OwnedSlotContour != _orderStone) {
+        PrepareItem(second, OwnedSlotContour, false);
+    } else if (const std::vector<int> owned = unoffered(_openedItems); !owned.empty()) {
+        RemoveFirst(_openedItems, owned.front());
+        PrepareItem(second, owned.front(), false);
+    } else {
+        HideSlot(second);
+    }
+
+    // A random contour: a locked one behind an ad, else an owned one for
+    // free, never one another slot offers.
     const int third = static_cast<int>(ItemPos::Third);
-    if (!_closedItems.empty()) {
-        PrepareItem(third, RandomOf(_closedItems), true);
-    } else if (!_openedItems.empty()) {
+    if (const std::vector<int> locked = unoffered(_closedItems); !locked.empty()) {
+        PrepareItem(third, RandomOf(locked), true);
+    } else if (const std::vector<int> owned = unoffered(_openedItems); !owned.empty()) {
         _itemUnlocked[third] = true;
-        PrepareItem(third, RandomOf(_openedItems), false);
+        PrepareItem(third, RandomOf(owned), false);
     } else {
         HideSlot(third);  // nothing is left to offer
     }
 
-    // The elite contour, unless it is the level's own stone.
-    const int fourth = static_cast<int>(ItemPos::Fourth);
-    if (_allItems.empty() || static_cast<int>(_allItems.size()) == gemIndex + 1) HideSlot(fourth);
-    else PrepareItem(fourth, _allItems.back(), true);
+    if (eliteShown) PrepareItem(fourth, elite, true);
+    else HideSlot(fourth);
 }
 
 void ContourPickerWidget::PrepareItem(int slot, int stoneId, bool behindAd) {

@@ -1,10 +1,13 @@
 // ContourPickerWidget: before the first cut of a level the player may swap
 // the ordered contour for another one. Four slots:
 //   0 (First)   the ordered contour, free
-//   1 (Second)  contour 3, free
+//   1 (Second)  contour 3, free (when contour 3 is the ordered one, the
+//               first other owned contour)
 //   2 (Third)   a random locked contour behind a rewarded ad, or a random
 //               owned one, free, when none is locked
 //   3 (Fourth)  the elite contour (the catalogue's last id), behind an ad
+// No two slots offer the same contour: a slot with nothing else left to
+// offer is hidden.
 // Each slot sets the cut step's money multiplier. A free pick of another
 // contour than the ordered one marks the level's result as not good (paid at
 // 80 %) unless a rewarded pick was made in this level. The cut step hides the
@@ -28,7 +31,7 @@ class ContourPickerWidget : public engine::ComponentOf<ContourPickerWidget> {
 public:
     enum class ItemPos { First = 0, Second = 1, Third = 2, Fourth = 3 };
     static constexpr int SlotCount = 4;
-    static constexpr int OwnedSlotContour = 3;  // slot 1 always offers this contour
+    static constexpr int OwnedSlotContour = 3;  // slot 1 offers this contour unless it is ordered
 
     struct ItemData {
         engine::Ref<ui::Button> itemButton;  // carries the slot's ad placement holder

@@ -6,7 +6,7 @@
 namespace cutting {
 
 void RockPartGravity::Awake() {
-    transform().SetLocalEulerAngles({0, 180, 0});
+    transform().SetLocalEulerAngles(Turn);
     auto& collider = gameObject().AddComponent<engine::MeshCollider>();
     if (!collider.sharedMesh)
         if (auto* filter = GetComponent<engine::MeshFilter>()) collider.sharedMesh = filter->mesh;

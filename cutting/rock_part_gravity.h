@@ -13,6 +13,10 @@ public:
     template <class V>
     void Fields(V&) {}
     static constexpr float PieceMass = 70.0f;  // kilograms
+    // The falling piece's local Euler angles, in degrees. The piece's mesh is
+    // in the cut stone's local space, so the stone is turned the same way
+    // while it is cut (flow/stone_turn.h) and the piece shows where it was.
+    static constexpr engine::Vector3 Turn{0, 180, 0};
 
     void Awake() override;
 };

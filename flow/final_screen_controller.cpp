@@ -9,6 +9,8 @@
 #include "flow/complex_order_link.h"
 #include "flow/game_controller.h"
 #include "flow/money_progress.h"
+#include "flow/sound_effects.h"
+#include "flow/user_money_controller.h"
 #include "orders/complex_order_controller.h"
 #include "orders/pending_payout.h"
 #include "orders/popups_manager.h"
@@ -72,6 +74,7 @@ void FinalScreenController::Start() {
     ReportNewLevel();
 
     const bool good = ContourPickerWidget::IsGoodResult;
+    SoundEffects::Play(Sfx::Celebration);
     ShowClient(good);
     ShowTable();
     const int total = MoneyProgress::GetMoneyEarnedTotal(good);
@@ -182,7 +185,8 @@ void FinalScreenController::NextRound() {
     StatisticJewelry::ProgressFinishLevel();
     StatisticJewelry::MainEvent(StatisticJewelry::MainOrderFinish, 1);
     StatisticJewelry::IncreaseNewProgressStat(StatisticJewelry::NewProgressOrderFinish, level);
-    PendingPayout::Credit();
+    const int before = UserData::Instance().GetMoney();
+    const int paid = PendingPayout::Credit();
     MoneyProgress::ResetBar();
     // The order-completed popup leads on to the next order itself when there
     // is something left to unlock; otherwise the next order loads. Either
@@ -191,7 +195,9 @@ void FinalScreenController::NextRound() {
                         PopupsManager::Has(PopupsManager::PopupType::OrderCompleted);
     if (coinBurst) {
         MoneyProgress::Hide();  // the reset bar stays out of the burst's way
+        CountPaidCoins(before, paid);
         coinBurst->Play([self = engine::Ref<FinalScreenController>(this), popups, &e = engine()] {
+            if (self) self->StopCountingCoins();
             if (!self) {
                 e.LoadScreen(GameScreen);
                 return;
@@ -203,6 +209,27 @@ void FinalScreenController::NextRound() {
     }
     if (popups && ShowOrderCompletedPopup()) return;
     LoadNextOrder();
+}
+
+// The counter the coins fly to counts the payout up as they land, instead
+// of showing the new balance before the first coin has taken off.
+void FinalScreenController::CountPaidCoins(int before, int paid) {
+    engine::Transform* target = coinBurst ? coinBurst->flightTarget.get() : nullptr;
+    _counter = target ? target->gameObject().GetComponentInParent<UserMoneyController>() : nullptr;
+    if (!_counter || paid <= 0) return;
+    _counter->ShowCounting(before);
+    _landingSubscription = coinBurst->onCoinLanded.Subscribe(
+        [counter = _counter, before, paid](int landed, int coins) {
+            if (coins > 0) SoundEffects::Play(Sfx::Coin);
+            if (counter && coins > 0) counter->ShowCounting(before + static_cast<int>(static_cast<long long>(paid) * landed / coins));
+        });
+}
+
+void FinalScreenController::StopCountingCoins() {
+    if (coinBurst && _landingSubscription != 0) coinBurst->onCoinLanded.Unsubscribe(_landingSubscription);
+    _landingSubscription = 0;
+    if (_counter) _counter->FollowBalance();
+    _counter = nullptr;
 }
 
 void FinalScreenController::LoadNextOrder() {

@@ -34,6 +34,8 @@
 #include "polishing/polish_machine_logic.h"
 #include "player/rating_popup_controller.h"
 
+class UserMoneyController;
+
 class FinalScreenController : public engine::ComponentOf<FinalScreenController> {
 public:
     static constexpr int RewardMultiplier = 3;
@@ -105,6 +107,9 @@ private:
     void EndComplexOrder();
     // Opens the chain of popups after an order; false when the screen has none.
     bool ShowOrderCompletedPopup();
+    // The money counter counts `paid` up from `before` as the burst's coins land.
+    void CountPaidCoins(int before, int paid);
+    void StopCountingCoins();
 
     engine::Ref<engine::Animator> _characterContAC;  // the client copy's root animator
     engine::Ref<engine::Animator> _characterAC;      // the animator of its first child
@@ -112,4 +117,6 @@ private:
     engine::Ref<engine::Component> _rewardedVideoOwner;  // that button as a component, to see it die
     int _rewardSubscription = 0;
     bool _roundFinished = false;  // the order was paid
+    engine::Ref<UserMoneyController> _counter;  // the counter counting the payout up, while it does
+    int _landingSubscription = 0;               // id in coinBurst->onCoinLanded while counting
 };

@@ -5,6 +5,8 @@
 // game_controller_cut.cpp, insert and sell in game_controller_insert.cpp,
 // analytics in game_controller_stats.cpp.
 #include "flow/game_controller.h"
+#include "flow/sound_effects.h"
+#include "flow/stone_turn.h"
 
 #include <string>
 
@@ -57,6 +59,9 @@ void GameController::Awake() {
 
 void GameController::Start() {
     PolishMachineLogic::ActiveToolId = -1;
+    SoundEffects::FollowTheSwitch();
+    SoundEffects::SetLoop(SfxLoop::Music, true);
+    _buttonSound = ui::Button::OnAnyPress->Subscribe([] { SoundEffects::Play(Sfx::Button); });
     // The decoration's done button ends a complex order with the final step.
     if (ComplexOrderController* complex = ComplexOrderController::Instance.get())
         complex->onOrderDone.Subscribe([self = engine::Ref<GameController>(this)] {
@@ -75,6 +80,8 @@ void GameController::OnDisable() {
 }
 
 void GameController::OnDestroy() {
+    if (_buttonSound != 0) ui::Button::OnAnyPress->Unsubscribe(_buttonSound);
+    _buttonSound = 0;
     if (Instance == this) Instance = nullptr;
     cutting::ICutReceiver::Unregister(*this);
     IGameScreen::Unregister(*this);
@@ -214,6 +221,7 @@ void GameController::InitPolishStep() {
 
     // The cut shell goes; the ordered shape under it is polished.
     if (stone) {
+        flow_scene::UndoStoneCutTurn(stone->transform());
         if (auto* collider = stone->GetComponent<engine::MeshCollider>()) engine().Destroy(*collider);
         if (auto* filter = stone->GetComponent<engine::MeshFilter>()) engine().Destroy(*filter);
         if (auto* renderer = stone->GetComponent<engine::MeshRenderer>()) engine().Destroy(*renderer);
@@ -312,6 +320,7 @@ void GameController::OnPolishButtonClick() {
     // The burst sits under the stone, so the stone stays active and loses
     // only what makes it visible and solid.
     if (stone) {
+        flow_scene::UndoStoneCutTurn(stone->transform());
         if (auto* collider = stone->GetComponent<engine::MeshCollider>()) engine().Destroy(*collider);
         if (auto* filter = stone->GetComponent<engine::MeshFilter>()) engine().Destroy(*filter);
         if (auto* renderer = stone->GetComponent<engine::MeshRenderer>()) engine().Destroy(*renderer);
@@ -345,10 +354,31 @@ void GameController::OnVibroButtonClick() {
 // ---- restart and reload ----
 
 void GameController::Restart() {
+    if (OrderUnderWay() && restartConfirmation) {
+        if (restartConfirmation->asking()) return;
+        restartConfirmation->Ask([self = engine::Ref<GameController>(this)] {
+            if (self) self->RestartNow();
+        });
+        return;
+    }
+    RestartNow();
+}
+
+void GameController::RestartNow() {
     // Level and gem index stay as saved, so the same order starts again; the
     // order total of the money bar is process-wide and survives the reload.
     ReportRestart();
     ReloadGame();
+}
+
+bool GameController::OrderUnderWay() const {
+    switch (_currentStep) {
+        case Steps::Sharp:
+        case Steps::Polish:
+        case Steps::Melting:
+        case Steps::Insert: return true;
+        default: return false;
+    }
 }
 
 void GameController::ReloadGame() { engine().LoadScreen(kGameScreen); }

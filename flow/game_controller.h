@@ -34,6 +34,7 @@
 
 #include "cutting/cut_receiver.h"
 #include "flow/game_screen.h"
+#include "flow/restart_confirmation.h"
 #include "platform/animator.h"
 #include "platform/camera.h"
 #include "platform/engine.h"
@@ -102,6 +103,9 @@ public:
     engine::Ref<ui::Image> vibroImage;
     std::shared_ptr<engine::Sprite> vibroOnSprite, vibroOffSprite;
     engine::Ref<engine::GameObject> grindButton;
+    // Asks before restart throws an order under way away; without one the
+    // restart button restarts at once.
+    engine::Ref<RestartConfirmation> restartConfirmation;
 
     // ---- scene references: screens ----
     engine::Ref<engine::GameObject> GameUI, GameCommonObjects, GameScreens, PolishShopScreen;
@@ -173,6 +177,7 @@ public:
         v("backgroundSecondSprite", backgroundSecondSprite);
         v("polishButton", polishButton);
         v("restartButton", restartButton);
+        v("restartConfirmation", restartConfirmation);
         v("FailReplayButton", FailReplayButton);
         v("takeCashButton", takeCashButton);
         v("vibroButton", vibroButton);
@@ -265,6 +270,7 @@ public:
     engine::Renderer* GetRingRenderer() const override;
     // The material list of stoneReference's renderer (its own copies).
     std::vector<engine::MaterialPtr> GetStoneMaterials() const override;
+    std::shared_ptr<engine::Mesh> GetPolishedMesh() const override;
     int GetGemIndexToCheck() const override { return GemIndexToCheck; }
     engine::GameObject* GetStoneReferenceClean() const { return _stoneReferenceInside.get(); }
     int GetCurrentStep() const { return static_cast<int>(_currentStep); }
@@ -294,7 +300,11 @@ public:
     void InitSellStep();
     void ShowAndHideObjects(const ObjectList& group);
     void HoldCamera();
+    // The restart button: at once, or after the player confirms when an
+    // order is under way (taken and not yet sold).
     void Restart();
+    void RestartNow();
+    bool OrderUnderWay() const;
     void OnPolishButtonClick();
     void OnFailReplayButtonClick();
     void OnTakeCashButtonClick();
@@ -378,6 +388,7 @@ private:
     bool _checkIdle = true;             // until the stone is swiped into the ring
     float _afkTime = 0;                 // seconds without a touch
     bool _rotatePolish = false;
+    int _buttonSound = 0;  // id in ui::Button::OnAnyPress while the screen lives
     bool _checkSwipeToInsert = false;
     engine::Vector3 _swipeStart, _swipeEnd;  // screen pixels
     bool _animateQuality = false;

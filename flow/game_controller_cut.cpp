@@ -10,6 +10,8 @@
 #include "cutting/stones_configs.h"
 #include "flow/custom_tags.h"
 #include "flow/game_controller.h"
+#include "flow/sound_effects.h"
+#include "flow/stone_turn.h"
 #include "flow/game_controller_scene.h"
 #include "flow/money_progress.h"
 #include "flow/order_screen_controller.h"
@@ -66,6 +68,7 @@ void GameController::CreateStone() {
     made.tag = CustomTags::DirtyStone;
     if (auto* collider = made.GetComponent<engine::MeshCollider>()) collider->convex = true;
     stone = &made;
+    flow_scene::TurnStoneForCut(made.transform());
 
     GemIndexToCheck = CurGemIndex = id;
 
@@ -193,6 +196,7 @@ void GameController::SharpStone(Vector3 anchorPoint, Vector3 normalDirection) {
     anchor.y += PlaneOffsetY;
 
     if (!cutting::MeshCut::Cut(*stone, anchor, normal, true, false)) return;  // the line missed
+    SoundEffects::Play(Sfx::Crack);
 
     if (!_sharpStarted) {
         _sharpStarted = true;
@@ -254,6 +258,7 @@ void GameController::CreateStoneCutPart(std::shared_ptr<engine::Mesh> mesh, std:
         self->rockPartsPS->Play();
     }
 
+    SoundEffects::Play(Sfx::PieceFall);
     GameObject& piece = e.CreateObject("CutPart");
     piece.transform().SetPosition(position);
     piece.AddComponent<engine::MeshFilter>(std::move(mesh));
@@ -277,21 +282,27 @@ void GameController::OnContourChanged(int stoneId) {
         if (auto* filter = stoneReference->GetComponent<engine::MeshFilter>()) filter->mesh = mesh;
         if (auto* collider = stoneReference->GetComponent<engine::MeshCollider>()) collider->sharedMesh = mesh;
         engine::Transform& t = stoneReference->transform();
-        t.localPosition.z = config.zPosition;
+        // The stone is turned while it is cut; the shape is laid out as under an unturned one.
+        Vector3 unturned = flow_scene::UnderTurnedStone(t.localPosition);
+        unturned.z = config.zPosition;
+        t.localPosition = flow_scene::UnderTurnedStone(unturned);
         t.localScale = {1, 1, 1};
-        t.SetLocalEulerAngles(stoneId == BuggedStoneId ? Vector3{90, 0, 0} : Vector3{});
+        t.localRotation = flow_scene::UnderTurnedStone(
+            engine::Quaternion::Euler(stoneId == BuggedStoneId ? Vector3{90, 0, 0} : Vector3{}));
     }
     if (_stoneReferenceInside)
         if (auto* filter = _stoneReferenceInside->GetComponent<engine::MeshFilter>()) filter->mesh = mesh;
     if (_cutCollider) {
         _cutCollider->sharedMesh = mesh;
         if (auto* filter = _cutCollider->GetComponent<engine::MeshFilter>()) filter->mesh = mesh;
-        _cutCollider->transform().SetLocalEulerAngles({});
+        _cutCollider->transform().localRotation = flow_scene::UnderTurnedStone(engine::Quaternion::identity());
     }
     if (stoneContour) {
         stoneContour->sprite = config.contour;
         SetLocalY(stoneContour->transform(), config.contourY);
     }
+    // The picker's label names the contour now being cut.
+    if (outerFigureName) outerFigureName->text = FigureName(config.outerFigureName);
 
     // Progress, the next-button threshold, the insert rotation and the final
     // view follow the new shape; CurGemIndex keeps the order's own stone.
@@ -315,6 +326,11 @@ void GameController::CreateRing(int stoneId) {
 
 engine::Renderer* GameController::GetRingRenderer() const {
     return _ring ? _ring->GetComponentInChildren<engine::Renderer>(true) : nullptr;
+}
+
+std::shared_ptr<engine::Mesh> GameController::GetPolishedMesh() const {
+    auto* filter = stoneReference ? stoneReference->GetComponent<engine::MeshFilter>() : nullptr;
+    return filter ? filter->mesh : nullptr;
 }
 
 std::vector<engine::MaterialPtr> GameController::GetStoneMaterials() const {

@@ -12,6 +12,7 @@
 #include "flow/game_controller_scene.h"
 #include "flow/money_progress.h"
 #include "flow/progressbar_controller.h"
+#include "flow/sound_effects.h"
 #include "orders/complex_order_controller.h"
 #include "player/user_data.h"
 
@@ -118,6 +119,7 @@ void GameController::OnSwipeToInsert() {
 }
 
 void GameController::OnStoneAndRingConnected() {
+    SoundEffects::Play(Sfx::Click);
     for (const auto& effect : CfxRingConnection) SetActive(effect, true);
     SetActive(insertGlowPS, true);
     MoneyProgress::UpdateBar(1);

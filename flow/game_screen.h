@@ -14,6 +14,7 @@
 #include "platform/material.h"
 
 namespace engine {
+class Mesh;
 class Renderer;
 }
 
@@ -33,6 +34,9 @@ public:
     virtual int GetGemIndexToCheck() const = 0;
     // The material list of the polished stone's renderer.
     virtual std::vector<engine::MaterialPtr> GetStoneMaterials() const = 0;
+    // The polished stone's mesh (its texture layout says where the dirt can
+    // be seen); null when the screen has none.
+    virtual std::shared_ptr<engine::Mesh> GetPolishedMesh() const { return nullptr; }
     virtual void ShowGreatText(bool ignoreProbability) = 0;
     virtual void SetPurityQuality(float value) = 0;  // progress 0..1
     // Polishing finished: the insert step of a single order, or (run as a

@@ -7,6 +7,8 @@
 #include "flow/idle_checker.h"
 #include "flow/loading.h"
 #include "flow/money_progress.h"
+#include "flow/restart_confirmation.h"
+#include "flow/sound_button.h"
 #include "flow/object_clicker.h"
 #include "flow/order_screen_controller.h"
 #include "flow/progressbar_controller.h"
@@ -24,6 +26,8 @@ void RegisterFlowSceneTypes(engine::SceneRegistry& r) {
     r.AddComponentType<FinalScreenController>("FinalScreenController");
     r.AddComponentType<ProgressbarController>("ProgressbarController");
     r.AddComponentType<MoneyProgress>("MoneyProgress");
+    r.AddComponentType<RestartConfirmation>("RestartConfirmation");
+    r.AddComponentType<SoundButton>("SoundButton");
     r.AddComponentType<UserMoneyController>("UserMoneyController");
     r.AddComponentType<IdleChecker>("IdleChecker");
     r.AddComponentType<AfkChecker>("AfkChecker");

@@ -9,6 +9,7 @@
 #include "flow/game_utils.h"
 #include "flow/idle_checker.h"
 #include "flow/money_progress.h"
+#include "flow/sound_effects.h"
 #include "melting/metall_picker_widget.h"
 #include "platform/prefs.h"
 #include "player/user_data.h"
@@ -69,6 +70,8 @@ void MeltingScreenController::OnEnable() {
 }
 
 void MeltingScreenController::OnDisable() {
+    SoundEffects::SetLoop(SfxLoop::Sizzle, false);
+    SoundEffects::SetLoop(SfxLoop::Pour, false);
     IdleChecker::OnUserIdle->Unsubscribe(_idleToken);
     IdleChecker::OnUserActive->Unsubscribe(_activeToken);
     _idleToken = _activeToken = 0;
@@ -199,6 +202,7 @@ void MeltingScreenController::MeltingHandler() {
         _meltingProcessStarted = true;
         _isPlaying = true;
         if (screenAnimator) screenAnimator->SetTrigger(MeltingTrigger);
+        SoundEffects::SetLoop(SfxLoop::Sizzle, true);
         HidePicker();
         SetActive(meltSliderContainer, true);
     }
@@ -215,6 +219,7 @@ void MeltingScreenController::UpdateMeltingProgress(float value) {
 void MeltingScreenController::OnBarsMelted() {
     if (_meltingFinished) return;  // the bar is committed once
     SetActive(meltingFinishPS, true);
+    SoundEffects::SetLoop(SfxLoop::Sizzle, false);
     _meltingFinished = true;
     _isPlaying = false;
     if (cameraAnimator) cameraAnimator->SetTrigger(ZoomOutTrigger);
@@ -244,6 +249,7 @@ void MeltingScreenController::PouringHandler() {
             if (screenAnimator) screenAnimator->SetTrigger(FillingTrigger);
         }
         if (lavaFlowPS && !lavaFlowPS->isPlaying()) lavaFlowPS->Play();
+        SoundEffects::SetLoop(SfxLoop::Pour, true);
     }
     if (input.GetMouseButtonUp(0) && !GameUtils::IgnoreWorldInteractions(engine())) {
         if (!_meltingStarted) {
@@ -253,6 +259,7 @@ void MeltingScreenController::PouringHandler() {
         if (_isPlaying) {
             SetActive(realeseWhenSliderInGreenTutorial, false);
             if (lavaFlowPS) lavaFlowPS->Stop();
+            SoundEffects::SetLoop(SfxLoop::Pour, false);
             if (_isTutorialMolding) SetActive(moldTutorial, true);
             SetPlaySpeed(0);  // pouring pauses
         }
@@ -273,6 +280,8 @@ void MeltingScreenController::OnFillingFinished() {
     _fillingFinished = true;
     _isPlaying = false;
     if (lavaFlowPS) lavaFlowPS->Stop();
+    SoundEffects::SetLoop(SfxLoop::Pour, false);
+    SoundEffects::Play(Sfx::Hiss);  // the metal meets the cold mold
     // Nothing is left to do on this screen: no hint stays over the cast ring.
     for (const auto* hint : {&metallTutorial, &meltTutorial, &moldTutorial, &realeseWhenSliderInGreenTutorial})
         SetActive(*hint, false);

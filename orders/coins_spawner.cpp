@@ -47,6 +47,8 @@ engine::Routine CoinsSpawner::Burst() {
     ShowFireworks();
     co_await engine::WaitForSeconds{FireworksLead};
     SpawnCoins();
+    _landed = -1;
+    _burstCoins = static_cast<int>(_coinsCache.size());
     const float spawned = engine().time();
     // A hair of slack so that float rounding of the schedule never costs a frame.
     constexpr float kSlack = 1e-4f;
@@ -56,6 +58,7 @@ engine::Routine CoinsSpawner::Burst() {
         const float since = engine().time() - spawned;
         while (next < count && since + kSlack >= TakeOffTime(next, _startFlightDelay, flightDelay))
             Launch(_coinsCache[static_cast<std::size_t>(next++)]);
+        ReportLandings(false);
     }
     const float lastTakeOff = engine().time();
     while (AnyCoinLeft()) {
@@ -65,7 +68,9 @@ engine::Routine CoinsSpawner::Burst() {
             break;
         }
         co_await engine::NextFrame{};
+        ReportLandings(false);
     }
+    ReportLandings(true);
     Finish();
 }
 
@@ -124,6 +129,19 @@ void CoinsSpawner::Update() {
 }
 
 // ---- the end ----
+
+void CoinsSpawner::ReportLandings(bool over) {
+    const int count = _burstCoins;
+    int landed = count;
+    if (!over) {
+        landed = 0;
+        for (const engine::Ref<engine::Animator>& coin : _coinsCache)
+            if (!coin) ++landed;
+    }
+    if (landed == _landed || (landed == 0 && !over)) return;
+    _landed = landed;
+    onCoinLanded.Invoke(landed, count);
+}
 
 bool CoinsSpawner::AnyCoinLeft() const {
     for (const engine::Ref<engine::Animator>& coin : _coinsCache)

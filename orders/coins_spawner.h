@@ -10,6 +10,8 @@
 //   + _startFlightDelay + (i + 1) * flightDelay
 //                          coin i receives the trigger "Fly"
 //   the last coin landed   the burst is over; continuations run
+// onCoinLanded tells the money counter how many coins have landed, so it can
+// count the payout up as they arrive.
 // With 20 coins and the default delays the last coin takes off 0.95 s after
 // spawning. Take-offs follow that schedule whatever the frame rate: every
 // coin whose time has come leaves in that frame.
@@ -86,6 +88,9 @@ public:
     // waits for the running one.
     void Play(std::function<void()> then = {});
     bool playing() const { return _playing; }
+    // (coins landed so far, coins of the burst), raised when a coin lands;
+    // a burst without coins raises (0, 0) once when it is over.
+    engine::Event<int, int> onCoinLanded;
 
     // ---- state read by tests ----
     const std::vector<engine::Ref<engine::Animator>>& coins() const { return _coinsCache; }
@@ -102,6 +107,8 @@ private:
     bool SpawnCoin();
     void Launch(const engine::Ref<engine::Animator>& coin);
     bool AnyCoinLeft() const;
+    // Raises onCoinLanded when more coins have landed since the last call.
+    void ReportLandings(bool over);
     void RemoveCoins();
     void Finish();
     float Draw(CoinCustomRange range);
@@ -110,6 +117,8 @@ private:
     std::vector<engine::Ref<engine::Animator>> _coinsCache;  // spawned coins in spawn order
     std::vector<std::function<void()>> _then;                // continuations of the running burst
     bool _playing = false;
+    int _landed = -1;       // coins reported landed in this burst; -1 before the first report
+    int _burstCoins = 0;    // coins this burst spawned
     bool _started = false;  // Start ran: later calls play at once
     engine::Random _random;
 };

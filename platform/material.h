@@ -52,6 +52,7 @@ inline constexpr std::string_view Sparkle = "_Sparkle";
 inline constexpr std::string_view FresnelColor = "_FresnelColor";
 inline constexpr std::string_view Pattern = "_Pattern";
 inline constexpr std::string_view DirtColor = "_DirtColor";
+inline constexpr std::string_view DirtStrength = "_DirtStrength";  // 0..1, how strongly the dirt shader draws the mask
 }  // namespace MaterialProperty
 
 class Material {

@@ -1,8 +1,8 @@
 // The services of the process, held in one place: the preferences store, the
 // wall clock, the random source, the loaded settings, the resource folder,
 // the device facts, the analytics SDKs, the Java bridge, the HTTP client, the
-// mail sender, the system browser, the ad network SDK and the local
-// notifications.
+// mail sender, the system browser, the ad network SDK, the local
+// notifications and the sound output.
 //
 // The runner builds the desktop platform and installs it with one call; tests
 // install a fake one (platform/fakes/test_platform.h). Game code reaches the
@@ -19,6 +19,7 @@
 
 #include "platform/ad_network.h"
 #include "platform/analytics_sdk.h"
+#include "platform/audio.h"
 #include "platform/clock.h"
 #include "platform/device.h"
 #include "platform/http.h"
@@ -46,6 +47,7 @@ struct Platform {
     std::function<bool(const std::string&)> openUrl;  // the system browser; null: nothing opens (logged)
     std::unique_ptr<IAdNetwork> adNetwork;    // null: a network with no fill; made on first use
     std::unique_ptr<IMobileNotifications> notifications;  // null: keeps nothing; made on first use
+    std::unique_ptr<IAudioDevice> audio;      // null: no sound (headless, tests, no audio device)
 
     // The installed platform. Its address never changes, so a reference to
     // one of its services stays valid across Install (it then sees the new one).

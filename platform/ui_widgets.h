@@ -97,6 +97,9 @@ private:
 class Button : public engine::ComponentOf<Button, Selectable>, public IPointerClickHandler {
 public:
     engine::Event<> onClick;
+    // Raised by every button's press before its own onClick (for the
+    // game's click sound); process-wide, a process reset drops handlers.
+    static inline engine::ProcessLocal<engine::Event<>> OnAnyPress;
 
     // Raises onClick when active and interactable; returns whether it did.
     bool Press();

@@ -10,10 +10,12 @@
 #include "flow/game_screen.h"
 #include "flow/game_utils.h"
 #include "flow/money_progress.h"
+#include "flow/sound_effects.h"
 #include "platform/camera.h"
 #include "platform/physics.h"
 #include "player/storage.h"
 #include "player/user_data.h"
+#include "polishing/dirt_strength.h"
 #include "polishing/key_hit_listener.h"
 #include "polishing/polish_progress.h"
 #include "polishing/tools_picker_widget.h"
@@ -33,6 +35,8 @@ int GemIndexToCheck() {
 void PolishMachine::Awake() {
     if (!Instance) Instance = this;
 }
+
+void PolishMachine::OnDisable() { SoundEffects::SetLoop(SfxLoop::Rub, false); }
 
 void PolishMachine::OnDestroy() {
     if (Instance.get() == this) Instance = nullptr;
@@ -54,6 +58,10 @@ void PolishMachine::StartStep() {
     if (progressSlider) progressSlider->SetValue(0);
     if (progressText) progressText->text = "0";
     _tutoriaVisible = true;
+    // The hint shows until the first stroke on the stone (the press that
+    // led here may have hidden it in an earlier step).
+    if (polishTutorial) polishTutorial->SetActive(true);
+    _idleSeconds = 0;
     if (sellButton) {
         sellButton->gameObject().SetActive(false);
         sellButton->onClick.Subscribe([self = engine::Ref<PolishMachine>(this)] {
@@ -83,6 +91,13 @@ void PolishMachine::PrepareMask() {
     _alphaTexture->wrapMode = engine::WrapMode::Clamp;
     _alphaTexture->SetPixels32(maskTexture->GetPixels32());
     _mask = polishing::DirtMask(_alphaTexture);
+    // The dirt the player can see: where the stone's texture layout puts it.
+    const IGameScreen* screen = IGameScreen::Instance();
+    const std::shared_ptr<engine::Mesh> mesh = screen ? screen->GetPolishedMesh() : nullptr;
+    _coverage = polishing::UvCoverage(mesh.get(), maskTexture->width(), maskTexture->height());
+    _coveredDirtAtStart = polishing::CountDirtyIn(maskTexture->GetPixels32(), _coverage);
+    _dirtTarget = 1;
+    SetDirtStrength(1);
     // Until the first stroke the stone shows the untouched mask.
     if (_alphaMaterial) _alphaMaterial->SetTexture(engine::MaterialProperty::SplashTex, maskTexture);
 }
@@ -117,13 +132,36 @@ void PolishMachine::InitModel() {
 // ---- every frame ----
 
 void PolishMachine::Update() {
+    EaseDirt();
     const engine::Input& input = engine().input();
-    if (input.GetMouseButton(0) && !GameUtils::IgnoreWorldInteractions(engine())) {
-        Stroke();
+    const bool rubbing = input.GetMouseButton(0) && !GameUtils::IgnoreWorldInteractions(engine());
+    ShowHintWhenIdle(rubbing);
+    if (rubbing) {
+        SoundEffects::SetLoop(SfxLoop::Rub, Stroke());
         return;
     }
+    SoundEffects::SetLoop(SfxLoop::Rub, false);
     if (GarbagePS) GarbagePS->Stop();
     RestPose();
+}
+
+void PolishMachine::ShowHintWhenIdle(bool rubbing) {
+    if (rubbing || _finished || _progressValue >= 1.0f) {
+        _idleSeconds = 0;
+        return;
+    }
+    _idleSeconds += engine().deltaTime();
+    if (_idleSeconds > hintIdleSeconds && polishTutorial && !polishTutorial->activeSelf()) polishTutorial->SetActive(true);
+}
+
+void PolishMachine::EaseDirt() {
+    if (_dirtStrength != _dirtTarget)
+        SetDirtStrength(polishing::StepToward(_dirtStrength, _dirtTarget, dirtFadePerSecond, engine().deltaTime()));
+}
+
+void PolishMachine::SetDirtStrength(float value) {
+    _dirtStrength = value;
+    if (_alphaMaterial) _alphaMaterial->SetFloat(engine::MaterialProperty::DirtStrength, value);
 }
 
 bool PolishMachine::PointerWorldPoint(const engine::Camera& camera, engine::Vector3& point) const {
@@ -140,9 +178,9 @@ bool PolishMachine::PointerWorldPoint(const engine::Camera& camera, engine::Vect
     return true;
 }
 
-void PolishMachine::Stroke() {
+bool PolishMachine::Stroke() {
     engine::Camera* camera = engine::Camera::main(engine());
-    if (!camera) return;
+    if (!camera) return false;
 
     // The tool follows the finger at the machine's depth.
     engine::Vector3 world;
@@ -153,13 +191,13 @@ void PolishMachine::Stroke() {
     screen.x += cleanOffsetX;
     screen.y += cleanOffsetY;
     engine::RaycastHit hit;
-    if (!engine::Physics::Raycast(engine(), camera->ScreenPointToRay(screen), hit, RayLength)) return;
+    if (!engine::Physics::Raycast(engine(), camera->ScreenPointToRay(screen), hit, RayLength)) return false;
     engine::GameObject* target = hit.gameObject();
-    if (!target) return;
+    if (!target) return false;
 
     if (target->CompareTag(CustomTags::Key))
         if (auto* key = target->GetComponentInParent<KeyHitListener>(true)) key->OnPlayerHittedKey();
-    if (!target->CompareTag(CustomTags::Player)) return;
+    if (!target->CompareTag(CustomTags::Player)) return false;
 
     GameUtils::Vibrate();
     const engine::Vector3 workingAxis = _isHorizontalMachine ? engine::Vector3{0, 0, -1} : engine::Vector3{0, -1, 0};
@@ -169,10 +207,12 @@ void PolishMachine::Stroke() {
 
     if (GarbagePS && !GarbagePS->isPlaying()) GarbagePS->Play();
     if (polishTutorial) polishTutorial->SetActive(false);
+    _idleSeconds = 0;
     if (_tutoriaVisible) {
         _tutoriaVisible = false;
         Storage::SetInt(PolishTutorialKey, 1);
     }
+    return true;
 }
 
 // ---- erase and progress ----
@@ -190,6 +230,11 @@ void PolishMachine::EraseAt(engine::Vector2 uv) {
     if (dirty > 0 && GemIndexToCheck() >= 0) {
         if (ToolsPickerWidget::Instance) ToolsPickerWidget::Instance->Hide();
         for (int i = 0; i < dirty; ++i) CountCleanedPixel();
+    }
+    if (dirty > 0 && _coveredDirtAtStart > 0) {
+        const float left = static_cast<float>(polishing::CountDirtyIn(_alphaTexture->GetPixels32(), _coverage)) /
+                           static_cast<float>(_coveredDirtAtStart);
+        _dirtTarget = polishing::DirtStrength(_progressValue, left);
     }
 
     _alphaTexture->Apply();
@@ -237,6 +282,8 @@ void PolishMachine::Finish() {
     if (_finished) return;
     _finished = true;
     if (sellButton) sellButton->SetInteractable(false);
+    // A full bar ends clean even when the next button beats the fade.
+    if (_dirtTarget <= 0) SetDirtStrength(0);
     ReportPolishFinished();
     if (FinishPS) FinishPS->SetActive(true);
     IGameScreen* controller = IGameScreen::Instance();

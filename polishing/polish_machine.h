@@ -17,6 +17,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "flow/complex_order_link.h"
 #include "platform/camera.h"
@@ -53,6 +54,8 @@ public:
     float mouseOffsetY = -1.1f;
     float cleanOffsetX = 0.0f;                       // screen pixels added to the pointer before the erase ray
     float cleanOffsetY = 0.0f;
+    float hintIdleSeconds = 4.0f;                    // seconds without rubbing before the hint shows again
+    float dirtFadePerSecond = 2.5f;                  // dirt strength change per second, toward its target
     engine::Vector3 _defaultPosition{1.75f, 0.245f, -1.75f};  // rest pose, local
     engine::Vector3 _defaultRotation{0, 0, 0};               // rest pose, local Euler angles
 
@@ -78,6 +81,8 @@ public:
         v("mouseOffsetY", mouseOffsetY);
         v("cleanOffsetX", cleanOffsetX);
         v("cleanOffsetY", cleanOffsetY);
+        v("hintIdleSeconds", hintIdleSeconds);
+        v("dirtFadePerSecond", dirtFadePerSecond);
         v("_defaultPosition", _defaultPosition);
         v("_defaultRotation", _defaultRotation);
         v("CurrentMachineGO", CurrentMachineGO);
@@ -99,17 +104,27 @@ public:
     bool isHorizontalMachine() const { return _isHorizontalMachine; }
     const std::shared_ptr<engine::Texture2D>& alphaTexture() const { return _alphaTexture; }
     const engine::MaterialPtr& alphaMaterial() const { return _alphaMaterial; }
+    // The strength the stone's dirt is drawn with now, and the one it eases to.
+    float dirtStrength() const { return _dirtStrength; }
+    float dirtStrengthTarget() const { return _dirtTarget; }
 
     void Awake() override;
     void OnEnable() override;
+    void OnDisable() override;
     void Update() override;
     void OnDestroy() override;
 
 private:
     void StartStep();
     void PrepareMask();
-    void Stroke();
+    // One frame of rubbing; true when it rubbed the stone.
+    bool Stroke();
     void RestPose();
+    // The rubbing hint again after hintIdleSeconds without a stroke.
+    void ShowHintWhenIdle(bool rubbing);
+    // The dirt's strength eased toward its target, written to the material.
+    void EaseDirt();
+    void SetDirtStrength(float value);
     // The pointer's world point on the machine's depth plane (z = _zValue).
     bool PointerWorldPoint(const engine::Camera& camera, engine::Vector3& point) const;
     // One counted dirty pixel: counter, slider, money bar, next button.
@@ -133,4 +148,9 @@ private:
     int _lastPercent = -1;            // percent last shown
     bool _finished = false;
     bool _referenceReported = false;  // a missing clean percent was logged
+    float _idleSeconds = 0;           // seconds since the last stroke on the stone
+    std::vector<bool> _coverage;      // mask pixels the stone's texture layout shows
+    long long _coveredDirtAtStart = 0;  // dirty pixels among them before polishing
+    float _dirtStrength = 1;          // what the material draws now
+    float _dirtTarget = 1;            // what it eases to
 };

@@ -52,14 +52,20 @@ std::shared_ptr<engine::Texture2D> MakeDirtMask(unsigned seed) {
 }
 
 std::shared_ptr<engine::Texture2D> MakeFrostTexture(unsigned seed) {
-    const int n = 64;
+    // Tiles without a seam (every octave's period divides the texture), in
+    // four octaves from patches down to a grain of a few texels.
+    const int n = kFrostSize;
     auto tex = std::make_shared<engine::Texture2D>(n, n, engine::Color32{}, "Frost");
     tex->wrapMode = engine::WrapMode::Repeat;
     std::vector<engine::Color32> pixels(static_cast<std::size_t>(n) * static_cast<std::size_t>(n));
     for (int y = 0; y < n; ++y)
         for (int x = 0; x < n; ++x) {
             const float u = static_cast<float>(x) / static_cast<float>(n), v = static_cast<float>(y) / static_cast<float>(n);
-            const float a = 0.58f + 0.3f * TiledNoise(u * 4, v * 4, 4, seed) + 0.12f * TiledNoise(u * 16, v * 16, 16, seed + 3);
+            const float patches = TiledNoise(u * 4, v * 4, 4, seed);
+            const float mottle = TiledNoise(u * 12, v * 12, 12, seed + 3);
+            const float fine = TiledNoise(u * 32, v * 32, 32, seed + 5);
+            const float grain = TiledNoise(u * 64, v * 64, 64, seed + 7);
+            const float a = 0.6f + 0.18f * patches + 0.1f * mottle + 0.08f * fine + 0.06f * grain;
             pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(n) + static_cast<std::size_t>(x)] = {255, 255, 255, Byte(a)};
         }
     tex->SetPixels32(std::move(pixels));

@@ -77,6 +77,28 @@ SpritePtr Vibro(bool on) {
     return p.ToSprite(on ? "VibroOn" : "VibroOff", 100.0f);
 }
 
+// A white speaker with sound waves, or struck through.
+SpritePtr Sound(bool on) {
+    Painter p(96, 96);
+    p.FillRoundedRect({14, 36}, {34, 60}, 3, kWhite);
+    p.FillPolygon({{30, 36}, {52, 16}, {52, 80}, {30, 60}}, kWhite);
+    if (on) {
+        for (float r : {14.0f, 27.0f}) {
+            Vector2 last{52 + r * std::cos(-0.9f), 48 + r * std::sin(-0.9f)};
+            for (int k = 1; k <= 8; ++k) {
+                const float a = -0.9f + 1.8f * static_cast<float>(k) / 8.0f;
+                const Vector2 next{52 + r * std::cos(a), 48 + r * std::sin(a)};
+                p.Line(last, next, 6, kWhite);
+                last = next;
+            }
+        }
+    } else {
+        p.Line({62, 34}, {84, 62}, 7, kWhite);
+        p.Line({62, 62}, {84, 34}, 7, kWhite);
+    }
+    return p.ToSprite(on ? "SoundOn" : "SoundOff", 100.0f);
+}
+
 SpritePtr Coin() {
     Painter p(96, 96);
     p.FillCircle({48, 46}, 44, Rgb(214, 140, 20));
@@ -280,6 +302,8 @@ SpritePtr MakeIcon(std::string_view name) {
         {"restart", Restart},
         {"vibro_on", [] { return Vibro(true); }},
         {"vibro_off", [] { return Vibro(false); }},
+        {"sound_on", [] { return Sound(true); }},
+        {"sound_off", [] { return Sound(false); }},
         {"coin", Coin},
         {"hand", Hand},
         {"check", Check},

@@ -202,10 +202,16 @@ std::shared_ptr<Mesh> MakeShellMesh(unsigned seed) {
     for (Vector3& p : b.vertices) p = {(p.x - centre.x) * k.x, (p.y - centre.y) * k.y, (p.z - centre.z) * k.z};
     for (std::size_t t = 0; t + 2 < b.vertices.size(); t += 3) {
         const Vector3 n = Vector3::Cross(b.vertices[t + 1] - b.vertices[t], b.vertices[t + 2] - b.vertices[t]).Normalized();
+        for (std::size_t q = t; q < t + 3; ++q) b.normals[q] = n;
+        // Each facet takes the tiling frost from the plane it faces most
+        // (a box projection): no texture coordinate wraps round the stone,
+        // so there is no seam, and neighbouring facets that face different
+        // ways get different patches of grain, as chipped stone does.
+        const Vector3 a{std::fabs(n.x), std::fabs(n.y), std::fabs(n.z)};
         for (std::size_t q = t; q < t + 3; ++q) {
-            b.normals[q] = n;
-            const Vector3 p = b.vertices[q];
-            b.uv[q] = {0.5f + std::atan2(p.x, p.z) / (2 * kPi), 0.5f + p.y / kShellSize.y};
+            const Vector3 p = b.vertices[q] * kShellTextureTiles;
+            const Vector2 uv = a.x >= a.y && a.x >= a.z ? Vector2{p.z, p.y} : a.y >= a.z ? Vector2{p.x, p.z} : Vector2{p.x, p.y};
+            b.uv[q] = uv + Vector2{0.37f * static_cast<float>(n.x > 0), 0.61f * static_cast<float>(n.y > 0)};
         }
     }
     return b.Build("RoughStone");

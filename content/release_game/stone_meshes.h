@@ -24,6 +24,8 @@ namespace content::release_game {
 // The rough shell's box (world units); every contour fits inside it with room
 // to cut.
 inline constexpr engine::Vector3 kShellSize{2.6f, 2.5f, 1.56f};
+// Repeats of the shell's tiling frost texture per world unit.
+inline constexpr float kShellTextureTiles = 0.9f;
 
 // The target shape of `shape`. `shown` is the rotation the shape is shown
 // with (the reference object's local rotation); texture coordinates are laid

@@ -404,6 +404,7 @@ void GlesRenderer::DrawMeshPart(MeshRenderer& r, int submesh, Material& m, const
     p.Set("u_fresnelColor", m.GetColor(MaterialProperty::FresnelColor, Color::white()));
     p.Set("u_pattern", pattern);
     p.Set("u_dirtColor", m.GetColor(MaterialProperty::DirtColor, {0.42f, 0.36f, 0.30f, 1.0f}));
+    p.Set("u_dirtStrength", m.GetFloat(MaterialProperty::DirtStrength, 1.0f));
 
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, textures_.Get(m.mainTexture));

@@ -118,6 +118,19 @@ float hash13(vec3 p) {
     return fract((p.x + p.y) * p.z);
 }
 
+// Smooth value noise in 0..1: hashed lattice values blended with an eased
+// weight, so no lattice cell shows as a block.
+float valueNoise(vec2 p) {
+    vec2 i = floor(p);
+    vec2 f = fract(p);
+    f = f * f * (3.0 - 2.0 * f);
+    float a = hash13(vec3(i, 1.0));
+    float b = hash13(vec3(i + vec2(1.0, 0.0), 1.0));
+    float c = hash13(vec3(i + vec2(0.0, 1.0), 1.0));
+    float d = hash13(vec3(i + vec2(1.0, 1.0), 1.0));
+    return mix(mix(a, b, f.x), mix(c, d, f.x), f.y);
+}
+
 vec4 albedo() {
     return u_color * texture(u_mainTex, v_uv) * v_color;
 }
@@ -186,14 +199,18 @@ constexpr const char* kDirt = R"(
 uniform sampler2D u_splashTex;
 uniform float u_hasSplash;  // 1 with a mask, 0 without
 uniform vec4 u_dirtColor;
+uniform float u_dirtStrength;  // 0..1: the polish fades what is left of the dirt
 void main() {
     vec3 V = viewDir();
     vec3 N = gemNormal(V);
     vec4 base = albedo();
     vec3 gem = gemColor(V, N, base.rgb);
-    float amount = texture(u_splashTex, v_uv).a * u_hasSplash;
-    float grain = hash13(floor(vec3(v_uv * 160.0, 1.0)));
-    vec3 dirt = u_dirtColor.rgb * (0.8 + 0.35 * grain);
+    float amount = texture(u_splashTex, v_uv).a * u_hasSplash * u_dirtStrength;
+    // A fine, smooth grain, and a tone of its own for every facet, so the
+    // layer reads as chipped stone rather than as a flat coat.
+    float grain = 0.6 * valueNoise(v_uv * 90.0) + 0.4 * valueNoise(v_uv * 210.0);
+    float facetTone = hash13(floor(N * 9.0 + 0.5) * 23.0);
+    vec3 dirt = u_dirtColor.rgb * (0.8 + 0.32 * grain) * (0.9 + 0.2 * facetTone);
     vec3 dirtLit = dirt * (ambient(N) + diffuseLight(N)) + specularLight(N, V, 12.0) * 0.04;
     fragColor = vec4(tone(mix(gem, dirtLit, clamp(amount, 0.0, 1.0))), base.a);
 }

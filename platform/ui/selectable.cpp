@@ -109,6 +109,7 @@ void Selectable::Update() {
 
 bool Button::Press() {
     if (!isActiveAndEnabled() || !IsInteractable()) return false;
+    OnAnyPress->Invoke();
     onClick.Invoke();
     return true;
 }

@@ -160,13 +160,65 @@ TEST_F(ContourPicker, WithEveryContourOwnedTheRandomSlotIsAFreeOwnedOne) {
     }
 }
 
-TEST_F(ContourPicker, OrderedContourThreeFillsTheFirstTwoSlots) {
+TEST_F(ContourPicker, OrderedContourThreeGivesTheSecondSlotAnotherOwnedOne) {
     Build(3);
     EXPECT_EQ(picker->slotStone(0), 3);
-    EXPECT_EQ(picker->slotStone(1), 3);
+    EXPECT_EQ(picker->slotStone(1), 0);  // the first owned contour that is not ordered
     EXPECT_EQ(SpriteName(0), "small_3");
-    EXPECT_EQ(SpriteName(1), "small_3");
+    EXPECT_EQ(SpriteName(1), "small_0");
+    EXPECT_FALSE(picker->slotBehindAd(1));
 }
+
+// Whatever the owned list holds, no two offered slots show the same contour
+// while another one could be shown; a slot with nothing left is hidden.
+struct SlotsCase {
+    const char* name;
+    const char* owned;  // the stored owned list
+    int gemIndex;
+    int offeredSlots;   // slots that offer something
+};
+
+class DistinctSlots : public ContourPicker, public ::testing::WithParamInterface<SlotsCase> {};
+
+TEST_P(DistinctSlots, NoContourIsOfferedTwice) {
+    const SlotsCase c = GetParam();
+    for (unsigned seed = 1; seed <= 8; ++seed) {
+        TearDown();
+        SetUp();
+        engine::Prefs().SetString(cutting::UserStones::UserAvailableStones, c.owned);
+        engine::Random::Shared().Seed(seed);
+        Build(c.gemIndex);
+        std::set<int> seen;
+        int offered = 0;
+        for (int slot = 0; slot < ContourPickerWidget::SlotCount; ++slot) {
+            if (!picker->slotOffered(slot)) {
+                EXPECT_FALSE(picker->items[slot].itemButton->gameObject().activeSelf()) << "slot " << slot;
+                continue;
+            }
+            ++offered;
+            EXPECT_TRUE(seen.insert(picker->slotStone(slot)).second)
+                << "contour " << picker->slotStone(slot) << " twice, slot " << slot << ", seed " << seed;
+        }
+        EXPECT_EQ(offered, c.offeredSlots) << "seed " << seed;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Slots, DistinctSlots,
+    ::testing::Values(
+        SlotsCase{"new_player", "0,1,2,3,4", 2, 4},
+        SlotsCase{"three_ordered", "0,1,2,3,4", 3, 4},
+        SlotsCase{"three_ordered_all_owned", "0,1,2,3,4,5,6,7,8", 3, 4},
+        // The elite contour owned: the random slot does not offer it too.
+        SlotsCase{"elite_owned_nothing_locked", "0,1,2,3,4,5,6,7,8,9", 4, 4},
+        // A damaged list with an id twice offers it once.
+        SlotsCase{"owned_twice_in_the_list", "3,3,4,4,0,1,2,5,6,7,8", 4, 4},
+        // An ordered contour that is not owned is not drawn as the locked one.
+        SlotsCase{"ordered_one_is_locked", "0,1,2,3", 8, 4},
+        // Only the ordered contour 3 owned: the second slot has no other
+        // owned contour to offer and is hidden.
+        SlotsCase{"three_ordered_only_it_owned", "3", 3, 3}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // ---- picks and the good-result flag ----
 
@@ -208,8 +260,8 @@ INSTANTIATE_TEST_SUITE_P(
         VerdictCase{"failed_ad_changes_nothing", 2, {{3, AdStatus::Failed}}, true, false},
         // Back to the ordered contour: the stone cut is the one ordered.
         VerdictCase{"owned_then_back_to_order", 2, {{1}, {0}}, true, false},
-        // Contour 3 ordered: the second slot offers the ordered contour too.
-        VerdictCase{"ordered_three_from_second_slot", 3, {{1}}, true, false}),
+        // Contour 3 ordered: the second slot offers another owned contour.
+        VerdictCase{"ordered_three_second_slot_is_another", 3, {{1}}, false, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ContourPicker, TakingASlotSetsTheMultiplierBorderAndTheCutContour) {

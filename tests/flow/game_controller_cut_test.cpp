@@ -16,6 +16,7 @@ namespace flow_test {
 namespace {
 
 using SJ = StatisticJewelry;
+using engine::Vector3;
 
 // A cut at x = 0.5 leaves the box [-1, 0.5] x [-1, 1] x [-1, 1] of the 2-unit
 // shell: size measure 1.5^2 + 2^2 + 2^2.
@@ -177,8 +178,15 @@ TEST_F(CutStepTest, ContourChangeSwapsTheShapeAndTheRing) {
         EXPECT_EQ(gc().stoneReference->GetComponent<engine::MeshCollider>()->sharedMesh->name, basic);
         EXPECT_EQ(gc().GetStoneReferenceClean()->GetComponent<engine::MeshFilter>()->mesh->name, basic);
         EXPECT_EQ(gc()._cutCollider->sharedMesh->name, basic);
-        EXPECT_NEAR(reference.localEulerAngles().x, row.rotationX, 1e-3f);
-        EXPECT_FLOAT_EQ(reference.localPosition.z, options.stones[static_cast<std::size_t>(row.stoneId)].zPosition);
+        // Laid out in the stone's holder as the catalogue says, whatever turn
+        // the stone has while it is cut.
+        const engine::Transform& holder = *gc().stone->transform().parent();
+        const engine::Quaternion shown = holder.rotation().Inverse() * reference.rotation();
+        const engine::Quaternion want = engine::Quaternion::Euler(row.rotationX, 0, 0);
+        EXPECT_NEAR(std::fabs(shown.x * want.x + shown.y * want.y + shown.z * want.z + shown.w * want.w), 1, 1e-4f);
+        EXPECT_NEAR(holder.InverseTransformPoint(reference.position()).z,
+                    options.stones[static_cast<std::size_t>(row.stoneId)].zPosition, 1e-5f);
+        EXPECT_EQ(TextOf("OuterFigureName"), "Round " + std::to_string(row.stoneId));
         EXPECT_EQ(reference.localScale, (engine::Vector3{1, 1, 1}));
         EXPECT_EQ(gc().stoneContour->sprite->name, "Contour_" + std::to_string(row.stoneId));
         EXPECT_EQ(GameController::GemIndexToCheck, row.stoneId);

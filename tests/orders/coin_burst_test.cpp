@@ -236,6 +236,36 @@ TEST_F(CoinBurstTest, CoinsLandOnTheCounterAndTheBurstCleansUp) {
     EXPECT_NEAR(e->time(), CoinsSpawner::FireworksLead + 0.95f + kFlightSeconds, 0.05f);
 }
 
+// The counter hears of every landing: the count of coins landed rises one
+// report at a time from the first landing to all of them, reported before
+// the burst's continuation runs; a burst without coins reports (0, 0).
+TEST_F(CoinBurstTest, EachLandingIsReportedUpToTheWholeBurst) {
+    struct Report {
+        int landed, coins, finishedThen;
+    };
+    for (int coins : {20, 0}) {
+        Again();
+        spawner->coinsCount = coins;
+        std::vector<Report> reports;
+        spawner->onCoinLanded.Subscribe([&](int landed, int total) { reports.push_back({landed, total, finished}); });
+        Play();
+        RunToEnd();
+        ASSERT_EQ(finished, 1);
+        ASSERT_FALSE(reports.empty()) << coins << " coins";
+        EXPECT_EQ(reports.back().landed, coins);
+        for (std::size_t i = 0; i < reports.size(); ++i) {
+            EXPECT_EQ(reports[i].coins, coins);
+            EXPECT_EQ(reports[i].finishedThen, 0) << "reported after the continuation";
+            if (i > 0) {
+                EXPECT_GT(reports[i].landed, reports[i - 1].landed);
+            }
+        }
+        if (coins > 0) {
+            EXPECT_GT(reports.size(), 3u) << "the coins land one after another, not all at the end";
+        }
+    }
+}
+
 // A second request while a burst plays starts no second burst; both
 // continuations run once at its end. A later request plays a fresh burst.
 TEST_F(CoinBurstTest, PlayingTwiceJoinsTheRunningBurst) {

@@ -160,6 +160,56 @@ TEST_F(PolishStep, ModelOfTheCurrentToolIsPlacedUnderTheMachine) {
     EXPECT_EQ(machine->CurrentMachineGO->name, "Tool1(Clone)");
 }
 
+// ---- the dirt seen follows the bar ----
+
+TEST_F(PolishStep, DirtLeftIsDrawnSoTheStoneLooksAsCleanAsTheBarAndFadesAtAFullBar) {
+    Build({.referenceCleanPercent = 80});
+    Begin();
+    const auto strength = [&] { return machine->alphaMaterial()->GetFloat(engine::MaterialProperty::DirtStrength, -1); };
+    EXPECT_FLOAT_EQ(strength(), 1.0f);
+    // Half the bar: 40 of 100 pixels rubbed, 60 % of the dirt left.
+    for (int i = 0; i < 40; ++i) ErasePixel(i % 10, i / 10);
+    EXPECT_NEAR(machine->dirtStrengthTarget() * 0.6f, 0.5f, 1e-4f);
+    for (int i = 0; i < 60; ++i) Frame();
+    EXPECT_NEAR(strength() * 0.6f, 0.5f, 1e-4f);
+    // A full bar at 80 pixels: the fifth still dirty fades out within a second.
+    for (int i = 40; i < 80; ++i) ErasePixel(i % 10, i / 10);
+    EXPECT_FLOAT_EQ(machine->progressValue(), 1.0f);
+    EXPECT_GT(strength(), 0.5f);
+    Frame();
+    EXPECT_GT(strength(), 0.0f) << "it fades, it does not jump";
+    for (int i = 0; i < 60; ++i) Frame();
+    EXPECT_FLOAT_EQ(strength(), 0.0f);
+}
+
+// ---- the rubbing hint ----
+
+TEST_F(PolishStep, HintShowsAtTheStartUntilTheFirstStrokeAndAgainAfterIdling) {
+    Build({.referenceCleanPercent = 80});
+    tutorial->SetActive(false);  // a press in an earlier step hid it
+    machine->hintIdleSeconds = 2;
+    Begin();
+    EXPECT_TRUE(tutorial->activeSelf());
+    // The finger rubs the stone: the hint goes.
+    const engine::Vector3 centre = engine::Camera::main(*e)->WorldToScreenPoint({0, 0, 0});
+    e->input().SetPointer({centre.x, centre.y}, true);
+    Frame();
+    EXPECT_FALSE(tutorial->activeSelf());
+    e->input().SetPointer({centre.x, centre.y}, false);
+    for (int i = 0; i < 60; ++i) Frame();
+    EXPECT_FALSE(tutorial->activeSelf()) << "one second is not idle yet";
+    for (int i = 0; i < 70; ++i) Frame();
+    EXPECT_TRUE(tutorial->activeSelf()) << "shown again after the idle time";
+
+    // Once the bar is full it is not shown any more.
+    e->input().SetPointer({centre.x, centre.y}, true);
+    Frame();
+    e->input().SetPointer({centre.x, centre.y}, false);
+    for (int i = 0; i < 100; ++i) ErasePixel(i % 10, i / 10);
+    for (int i = 0; i < 200; ++i) Frame();
+    EXPECT_FALSE(tutorial->activeSelf());
+}
+
 // ---- strokes through the pointer ----
 
 class Strokes : public PolishStep {

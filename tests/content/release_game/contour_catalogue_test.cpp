@@ -153,8 +153,11 @@ TEST_F(ReleaseGameTest, QuarterTurnedContourKeepsItsOutline) {
     LoadToCut();
     ContourPickerWidget::Instance->OnItemClicked(1);
     ASSERT_EQ(GameController::GemIndexToCheck, content::release_game::kQuarterTurnContour);
-    const Vector3 euler = gc().stoneReference->transform().localEulerAngles();
-    EXPECT_NEAR(euler.x, 90.0f, 0.01f);
+    // Turned in the stone's holder, whatever turn the stone has while it is cut.
+    const engine::Transform& holder = *gc().stone->transform().parent();
+    const engine::Quaternion turned = holder.rotation().Inverse() * gc().stoneReference->transform().rotation();
+    const engine::Quaternion want = engine::Quaternion::Euler(90, 0, 0);
+    EXPECT_NEAR(std::fabs(turned.x * want.x + turned.y * want.y + turned.z * want.z + turned.w * want.w), 1, 1e-4f);
     // The collider may be a little smaller than what it protects, never larger.
     const engine::Bounds collider = gc()._cutCollider->bounds();
     gc().stoneReference->SetActive(true);
