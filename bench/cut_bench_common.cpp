@@ -157,14 +157,16 @@ void SummaryReporter::Finalize() {
     }
 
     std::printf("\nConvex collider rebuild of the kept piece after a cut through the middle\n");
-    std::printf("%-5s %12s %16s %16s %18s\n", "size", "cut", "distinct points", "bullet hull", "distinct/cut");
+    std::printf("%-5s %12s %14s %14s %14s %12s %14s\n", "size", "cut", "game", "two hulls", "bullet hull",
+                "game/cut", "two hulls/game");
     for (const Size& size : kSizes) {
         const double cut = get(Name("ours", size, PlaneKind::Middle));
-        const double own = get(Name("collider_distinct", size, PlaneKind::Middle));
+        const double game = get(Name("collider_game", size, PlaneKind::Middle));
+        const double two = get(Name("collider_two_hulls", size, PlaneKind::Middle));
         const double hull = get(Name("collider_bullet_hull", size, PlaneKind::Middle));
-        if (own < 0 && hull < 0) continue;
-        std::printf("%-5s %12s %16s %16s %18s\n", size.label, Time(cut).c_str(), Time(own).c_str(),
-                    Time(hull).c_str(), Ratio(own, cut).c_str());
+        if (game < 0 && hull < 0) continue;
+        std::printf("%-5s %12s %14s %14s %14s %12s %14s\n", size.label, Time(cut).c_str(), Time(game).c_str(),
+                    Time(two).c_str(), Time(hull).c_str(), Ratio(game, cut).c_str(), Ratio(two, game).c_str());
     }
     std::fflush(stdout);
 }
