@@ -9,7 +9,10 @@
 #include <vector>
 
 #include "cut_bench_common.h"
+#include "cutting/mesh_cut.h"
 #include "cutting/mesh_slicer.h"
+#include "platform/engine.h"
+#include "platform/mesh_renderer.h"
 
 #ifdef MESH_CUT_WITH_BULLET
 #include <BulletCollision/CollisionShapes/btConvexHullShape.h>
@@ -101,6 +104,39 @@ std::vector<Vector3> TwoHullsPath(const std::vector<Vector3>& vertices) {
     return corners[1];
 }
 
+// The game's whole cut of a stone object: MeshCut::Cut (slice, the kept
+// piece into the object's mesh, the falling piece as a mesh of its own), then
+// the kept piece's convex collider as the physics world builds it. Each
+// iteration starts from a fresh copy of the stone, made outside the timing.
+void RegisterGameCut(const Size& size, PlaneKind kind) {
+    Configure(benchmark::RegisterBenchmark(Name("game_cut", size, kind).c_str(), [size, kind](benchmark::State& state) {
+        const engine::Mesh& stone = Stone(size.triangles);
+        const Plane plane = PlaneFor(stone, kind);
+        engine::Engine e;
+        engine::GameObject& victim = e.CreateObject("Stone");
+        auto& filter = victim.AddComponent<engine::MeshFilter>();
+        victim.AddComponent<engine::MeshRenderer>();
+        std::shared_ptr<engine::Mesh> piece;
+        cutting::MeshCut::hooks().createStoneCutPart = [&piece](std::shared_ptr<engine::Mesh> m, auto&&...) {
+            piece = std::move(m);
+        };
+        auto fresh = std::make_shared<engine::Mesh>(stone);
+        engine::physics_detail::ShapeData shape;
+        const Vector3 anchor = -plane.normal * plane.distance;
+        for (auto _ : state) {
+            state.PauseTiming();
+            *fresh = stone;
+            filter.mesh = fresh;
+            piece.reset();
+            state.ResumeTiming();
+            cutting::MeshCut::Cut(victim, anchor, plane.normal, true, false);
+            engine::physics_detail::BuildConvexHull(*filter.mesh, {1, 1, 1}, shape);
+            benchmark::DoNotOptimize(shape.shape.get());
+        }
+        cutting::MeshCut::hooks() = {};
+    }));
+}
+
 void RegisterCollider(const Size& size) {
     // Exactly what the physics world runs for the kept piece's convex mesh
     // collider after a cut.
@@ -150,6 +186,7 @@ void RegisterOwnBenchmarks() {
         for (PlaneKind kind : kPlanes) RegisterCut(size, kind);
 #ifdef MESH_CUT_WITH_BULLET
         RegisterCollider(size);
+        for (PlaneKind kind : kPlanes) RegisterGameCut(size, kind);
 #endif
     }
 }
