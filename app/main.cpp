@@ -160,6 +160,7 @@ int main(int argc, char** argv) {
         run.frames = options.frames;
         run.screenshotFile = options.screenshotFile;
         if (options.watchContent) run.watchContentFolder = engine::Resources::folder().string();
+        run.showFrameTimes = options.showFrameTimes;
         app::AttachAutoplay(engine, options.autoplayOrders);
         return engine::RunWindowed(engine, window, run);
     }

@@ -61,6 +61,8 @@ Options:
                         time, title) and exit
   --watch-content       reload the current screen when a file under content/data
                         changes (windowed runs)
+  --fps                 draw a graph of the frame times over the game (windowed
+                        runs; the log gets a frame-time summary at exit either way)
   --help                show this text
 )";
 }
@@ -89,6 +91,8 @@ engine::Result<Options> ParseOptions(const std::vector<std::string>& args) {
             o.listNotifications = true;
         } else if (a == "--watch-content") {
             o.watchContent = true;
+        } else if (a == "--fps") {
+            o.showFrameTimes = true;
         } else if (a == "--data-dir") {
             if (!value(o.dataDir) || o.dataDir.empty()) return fail("--data-dir needs a folder (not an empty name)");
         } else if (a == "--settings") {

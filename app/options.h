@@ -28,6 +28,7 @@ struct Options {
     std::optional<int> openedFromNotification;  // the reminder id the game was opened from
     bool listNotifications = false;             // print the scheduled reminders and exit
     bool watchContent = false;  // windowed: reload the screen when a content data file changes
+    bool showFrameTimes = false;  // windowed: a frame-time graph over the game
 };
 
 // The options, or why the command line is not valid.

@@ -1,6 +1,7 @@
 // Benchmark of one stone cut: our slicer against the floor loop (and, in the
 // peers' build, against CGAL and VTK), plus the convex collider rebuild of
-// the kept piece. Prints Google Benchmark's rows and then a table of times
+// the kept piece: the physics world's own path, the two-hull path it used
+// before, and one plain Bullet hull. Prints Google Benchmark's rows and then a table of times
 // and ratios.
 #include <benchmark/benchmark.h>
 
@@ -8,12 +9,18 @@
 #include <vector>
 
 #include "cut_bench_common.h"
-#include "cutting/hull_points.h"
+#include "cutting/mesh_cut.h"
 #include "cutting/mesh_slicer.h"
+#include "platform/engine.h"
+#include "platform/mesh_renderer.h"
 
 #ifdef MESH_CUT_WITH_BULLET
 #include <BulletCollision/CollisionShapes/btConvexHullShape.h>
 #include <LinearMath/btConvexHullComputer.h>
+
+#include <unordered_set>
+
+#include "platform/physics/world_impl.h"
 #endif
 
 namespace cutbench {
@@ -63,41 +70,106 @@ void RegisterCut(const Size& size, PlaneKind kind) {
     }));
 }
 
-// Vertices of the piece the stone keeps after a cut through the middle (the
-// larger one by bounding-box diagonal).
-std::vector<Vector3> KeptPiece(int triangles) {
+// The piece the stone keeps after a cut through the middle (the larger one
+// by bounding-box diagonal), as the game's mesh.
+std::shared_ptr<engine::Mesh> KeptPiece(int triangles) {
     const engine::Mesh& stone = Stone(triangles);
     cutting::MeshSlicer slicer;
     slicer.Slice(cutting::MeshView::Of(stone), PlaneFor(stone, PlaneKind::Middle));
     const float left = slicer.left().ComputeBounds().size().Magnitude();
     const float right = slicer.right().ComputeBounds().size().Magnitude();
-    const cutting::MeshPiece& kept = left > right ? slicer.left() : slicer.right();
-    return {kept.vertices.begin(), kept.vertices.end()};
+    return (left > right ? slicer.left() : slicer.right()).ToMesh("kept");
 }
 
 #ifdef MESH_CUT_WITH_BULLET
-void RegisterCollider(const Size& size) {
-    Configure(benchmark::RegisterBenchmark(Name("collider_distinct", size, PlaneKind::Middle).c_str(),
-                                 [size](benchmark::State& state) {
-        const std::vector<Vector3> piece = KeptPiece(size.triangles);
-        cutting::HullPointCollector collector;
-        cutting::PodBuffer<Vector3> points;
+// The collider as the game built it before: repeats dropped through a hash
+// set, then Bullet's hull twice, the second shrunk by the margin.
+std::vector<Vector3> TwoHullsPath(const std::vector<Vector3>& vertices) {
+    struct Hash {
+        std::size_t operator()(const Vector3& v) const {
+            return std::hash<float>()(v.x) * 31 ^ std::hash<float>()(v.y) * 17 ^ std::hash<float>()(v.z);
+        }
+    };
+    std::unordered_set<Vector3, Hash> seen;
+    std::vector<Vector3> points;
+    for (const Vector3& v : vertices)
+        if (seen.insert(v).second) points.push_back(v);
+    std::vector<Vector3> corners[2];
+    for (int pass = 0; pass < 2; ++pass) {
+        btConvexHullComputer hull;
+        hull.compute(&points[0].x, sizeof(Vector3), static_cast<int>(points.size()), pass ? 0.01f : 0.0f, 0.25f);
+        for (int i = 0; i < hull.vertices.size(); ++i)
+            corners[pass].push_back({hull.vertices[i].x(), hull.vertices[i].y(), hull.vertices[i].z()});
+    }
+    return corners[1];
+}
+
+// The game's whole cut of a stone object: MeshCut::Cut (slice, the kept
+// piece into the object's mesh, the falling piece as a mesh of its own), then
+// the kept piece's convex collider as the physics world builds it. Each
+// iteration starts from a fresh copy of the stone, made outside the timing.
+void RegisterGameCut(const Size& size, PlaneKind kind) {
+    Configure(benchmark::RegisterBenchmark(Name("game_cut", size, kind).c_str(), [size, kind](benchmark::State& state) {
+        const engine::Mesh& stone = Stone(size.triangles);
+        const Plane plane = PlaneFor(stone, kind);
+        engine::Engine e;
+        engine::GameObject& victim = e.CreateObject("Stone");
+        auto& filter = victim.AddComponent<engine::MeshFilter>();
+        victim.AddComponent<engine::MeshRenderer>();
+        std::shared_ptr<engine::Mesh> piece;
+        cutting::MeshCut::hooks().createStoneCutPart = [&piece](std::shared_ptr<engine::Mesh> m, auto&&...) {
+            piece = std::move(m);
+        };
+        auto fresh = std::make_shared<engine::Mesh>(stone);
+        engine::physics_detail::ShapeData shape;
+        const Vector3 anchor = -plane.normal * plane.distance;
         for (auto _ : state) {
-            collector.Collect(piece, points);
-            btConvexHullShape shape(&points.data()->x, static_cast<int>(points.size()), sizeof(Vector3));
+            state.PauseTiming();
+            *fresh = stone;
+            filter.mesh = fresh;
+            piece.reset();
+            state.ResumeTiming();
+            cutting::MeshCut::Cut(victim, anchor, plane.normal, true, false);
+            engine::physics_detail::BuildConvexHull(*filter.mesh, {1, 1, 1}, shape);
+            benchmark::DoNotOptimize(shape.shape.get());
+        }
+        cutting::MeshCut::hooks() = {};
+    }));
+}
+
+void RegisterCollider(const Size& size) {
+    // Exactly what the physics world runs for the kept piece's convex mesh
+    // collider after a cut.
+    Configure(benchmark::RegisterBenchmark(Name("collider_game", size, PlaneKind::Middle).c_str(),
+                                           [size](benchmark::State& state) {
+        const std::shared_ptr<engine::Mesh> piece = KeptPiece(size.triangles);
+        engine::physics_detail::ShapeData shape;
+        for (auto _ : state) {
+            engine::physics_detail::BuildConvexHull(*piece, {1, 1, 1}, shape);
+            benchmark::DoNotOptimize(shape.shape.get());
+        }
+        state.counters["corners"] = static_cast<double>(piece->vertexCount());
+        state.counters["hull_points"] = static_cast<double>(shape.hullPoints.size());
+    }));
+
+    Configure(benchmark::RegisterBenchmark(Name("collider_two_hulls", size, PlaneKind::Middle).c_str(),
+                                           [size](benchmark::State& state) {
+        const std::shared_ptr<engine::Mesh> piece = KeptPiece(size.triangles);
+        for (auto _ : state) {
+            std::vector<Vector3> shrunk = TwoHullsPath(piece->vertices());
+            btConvexHullShape shape(&shrunk[0].x, static_cast<int>(shrunk.size()), sizeof(Vector3));
             benchmark::DoNotOptimize(shape.getNumPoints());
         }
-        state.counters["corners"] = static_cast<double>(piece.size());
-        state.counters["points"] = static_cast<double>(points.size());
     }));
 
     Configure(benchmark::RegisterBenchmark(Name("collider_bullet_hull", size, PlaneKind::Middle).c_str(),
-                                 [size](benchmark::State& state) {
-        const std::vector<Vector3> piece = KeptPiece(size.triangles);
+                                           [size](benchmark::State& state) {
+        const std::shared_ptr<engine::Mesh> piece = KeptPiece(size.triangles);
+        const std::vector<Vector3>& corners = piece->vertices();
         int hullVertices = 0;
         for (auto _ : state) {
             btConvexHullComputer hull;
-            hull.compute(&piece.data()->x, sizeof(Vector3), static_cast<int>(piece.size()), 0, 0);
+            hull.compute(&corners.data()->x, sizeof(Vector3), static_cast<int>(corners.size()), 0, 0);
             btConvexHullShape shape(&hull.vertices[0].x(), hull.vertices.size(), sizeof(btVector3));
             hullVertices = shape.getNumPoints();
             benchmark::DoNotOptimize(hullVertices);
@@ -114,6 +186,7 @@ void RegisterOwnBenchmarks() {
         for (PlaneKind kind : kPlanes) RegisterCut(size, kind);
 #ifdef MESH_CUT_WITH_BULLET
         RegisterCollider(size);
+        for (PlaneKind kind : kPlanes) RegisterGameCut(size, kind);
 #endif
     }
 }

@@ -2,6 +2,7 @@
 
 #include "cutting/mesh_slicer.h"
 #include "platform/mesh_renderer.h"
+#include "platform/physics.h"
 
 namespace cutting {
 
@@ -40,8 +41,12 @@ engine::GameObject* MeshCut::Cut(engine::GameObject& victim, Vector3 anchorPoint
                               t.InverseTransformPoint(anchorPoint));
 
     // The victim's own mesh: a mesh still shared with others (a template's,
-    // say) is copied first, so that the cut changes this object only.
-    if (filter->mesh.use_count() > 1) filter->mesh = std::make_shared<engine::Mesh>(*filter->mesh);
+    // say) is copied first, so that the cut changes this object only. The
+    // object's own mesh colliders do not count: they follow its mesh anyway.
+    long holders = filter->mesh.use_count() - 1;
+    for (const auto* collider : victim.GetComponents<engine::MeshCollider>())
+        if (collider->sharedMesh == filter->mesh) --holders;
+    if (holders > 0) filter->mesh = std::make_shared<engine::Mesh>(*filter->mesh);
     engine::Mesh& mesh = *filter->mesh;
     if (mesh.subMeshCount() != 2) mesh.SetSubMeshCount(2);
 
@@ -51,19 +56,21 @@ engine::GameObject* MeshCut::Cut(engine::GameObject& victim, Vector3 anchorPoint
     if (!slicer.capError().empty() && hooks().capFailed) hooks().capFailed();
     if (!isReference && status == MeshSlicer::Status::Missed) return nullptr;
 
-    std::shared_ptr<engine::Mesh> left = slicer.left().ToMesh(kLeftMeshName);
-    std::shared_ptr<engine::Mesh> right = slicer.right().ToMesh(kRightMeshName);
-    const float leftSize = left->bounds().size().Magnitude();
-    const float rightSize = right->bounds().size().Magnitude();
-    // The larger piece stays; with equal sizes the right one.
-    std::shared_ptr<engine::Mesh> kept = leftSize > rightSize ? left : right;
-    std::shared_ptr<engine::Mesh> piece = leftSize > rightSize ? right : left;
-    const bool pieceHasTriangles = piece->indexCount() > 0;
+    // The larger piece stays; with equal sizes the right one. It is written
+    // over the object's mesh in place; the other becomes a mesh of its own.
+    const float leftSize = slicer.left().ComputeBounds().size().Magnitude();
+    const float rightSize = slicer.right().ComputeBounds().size().Magnitude();
+    const bool keepLeft = leftSize > rightSize;
+    const MeshPiece& kept = keepLeft ? slicer.left() : slicer.right();
+    const MeshPiece& other = keepLeft ? slicer.right() : slicer.left();
+    const bool pieceHasTriangles = other.triangleCount() > 0;
+    const char* otherName = keepLeft ? kRightMeshName : kLeftMeshName;
 
-    if (createCutPart && pieceHasTriangles) CreateStoneCutPart(piece, materials, t.position(), normalDirection);
+    if (createCutPart && pieceHasTriangles)
+        CreateStoneCutPart(other.ToMesh(otherName), materials, t.position(), normalDirection);
     if (isReference && pieceHasTriangles) return nullptr;
 
-    filter->mesh = std::move(kept);
+    kept.WriteTo(mesh, keepLeft ? kLeftMeshName : kRightMeshName);
     renderer->sharedMaterials = materials;
     return &victim;
 }

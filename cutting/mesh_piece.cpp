@@ -35,4 +35,9 @@ std::shared_ptr<engine::Mesh> MeshPiece::ToMesh(std::string name) const {
     return mesh;
 }
 
+void MeshPiece::WriteTo(engine::Mesh& mesh, std::string name) const {
+    mesh.name = std::move(name);
+    mesh.Assign(vertices.span(), normals.span(), uvs.span(), {subIndices[0].span(), subIndices[1].span()});
+}
+
 }  // namespace cutting

@@ -27,6 +27,8 @@ struct MeshPiece {
     engine::Bounds ComputeBounds() const;
     // A new two-submesh mesh holding a copy of the buffers.
     std::shared_ptr<engine::Mesh> ToMesh(std::string name) const;
+    // The same written over `mesh`, in its own buffers.
+    void WriteTo(engine::Mesh& mesh, std::string name) const;
 };
 
 }  // namespace cutting

@@ -32,6 +32,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <unordered_map>
 #include <vector>
 
@@ -112,6 +113,11 @@ public:
     // Walks the fields the component declares (fields.h); ComponentOf
     // supplies it from the class's Fields template.
     virtual void VisitFields(FieldVisitor& visitor) { (void)visitor; }
+    // A tag of the class that made this component through ComponentOf (the
+    // most derived one); null for other components. Lookups of a final
+    // component class compare it instead of asking dynamic_cast, which walks
+    // the class tree and compares type names on every miss.
+    virtual const void* exactTypeTag() const { return nullptr; }
     // Points every declared reference into the copied tree at its copy. Not
     // virtual: the Fields declaration is the one list of references.
     void RemapReferences(const CloneMap& map);
@@ -173,6 +179,25 @@ public:
         if constexpr (fields_detail::HasFields<Derived>) engine::VisitFields(static_cast<Derived&>(*this), visitor);
         else Base::VisitFields(visitor);
     }
+    using TagOwner = Derived;
+    static const void* TypeTag() {
+        static const char tag = 0;
+        return &tag;
+    }
+    const void* exactTypeTag() const override { return TypeTag(); }
 };
+
+// `c` as a T, or null: a final class made through ComponentOf is matched by
+// its tag, anything else by dynamic_cast.
+template <class T>
+T* ComponentAs(Component* c) {
+    if constexpr (std::is_final_v<T> && requires { typename T::TagOwner; }) {
+        if constexpr (std::is_same_v<typename T::TagOwner, T>)
+            return c->exactTypeTag() == T::TypeTag() ? static_cast<T*>(c) : nullptr;
+        else return dynamic_cast<T*>(c);
+    } else {
+        return dynamic_cast<T*>(c);
+    }
+}
 
 }  // namespace engine

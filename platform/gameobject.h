@@ -102,7 +102,7 @@ template <class T>
 T* GameObject::GetComponent() const {
     for (const auto& c : components_)
         if (!c->destroying_)
-            if (T* t = dynamic_cast<T*>(c.get())) return t;
+            if (T* t = ComponentAs<T>(c.get())) return t;
     return nullptr;
 }
 
@@ -111,7 +111,7 @@ std::vector<T*> GameObject::GetComponents() const {
     std::vector<T*> out;
     for (const auto& c : components_)
         if (!c->destroying_)
-            if (T* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (T* t = ComponentAs<T>(c.get())) out.push_back(t);
     return out;
 }
 
@@ -120,7 +120,7 @@ void GameObject::CollectInChildren(bool includeInactive, Out& out, bool firstOnl
     if (!includeInactive && !activeForLookup()) return;
     for (const auto& c : components_)
         if (!c->destroying_)
-            if (T* t = dynamic_cast<T*>(c.get())) {
+            if (T* t = ComponentAs<T>(c.get())) {
                 out.push_back(t);
                 if (firstOnly) return;
             }

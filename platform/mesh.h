@@ -6,7 +6,9 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -60,6 +62,15 @@ public:
     // Area-weighted average of the face normals of the triangles that use each
     // vertex (vertices are not merged by position); zero for unused vertices.
     void RecalculateNormals();
+
+    // Replaces positions, normals, texture coordinates and the triangles of
+    // every submesh at once (one index list per submesh; colours are
+    // dropped), copying into the mesh's own buffers: a mesh rewritten again
+    // and again (a stone cut after cut) stops allocating. An index outside
+    // the vertices or a list that is not whole triangles is refused with a
+    // logged error and changes nothing.
+    void Assign(std::span<const Vector3> vertices, std::span<const Vector3> normals, std::span<const Vector2> uv,
+                std::initializer_list<std::span<const int>> submeshes);
 
     // Removes every vertex attribute and triangle; one empty submesh remains.
     void Clear();

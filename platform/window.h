@@ -81,13 +81,16 @@ struct WindowedRunOptions {
     // When set, files under this folder are checked once a second (wall
     // clock); a change reloads the current screen (Engine::LoadScreen).
     std::string watchContentFolder;
+    bool showFrameTimes = false;  // a graph of the latest frame times over the game (--fps)
 };
 
 // The desktop loop: opens the window, then per frame pumps events, steps the
 // engine by the time that passed (at most 0.1 s; engine.targetFrameRate caps
 // the rate, 60 when unlimited and there is no vsync), draws from the render
-// hook, and presents. Ends when the game quits or the frame bound is met;
-// then writes the screenshot if one was asked for. Returns 0, or 1 when the
+// hook, and presents; on the offscreen driver it waits for the GPU before
+// presenting. Ends when the game quits or the frame bound is met; then
+// writes the screenshot if one was asked for and logs a summary of the frame
+// times (work per frame, the pacing wait left out). Returns 0, or 1 when the
 // window could not be opened or the screenshot not written.
 int RunWindowed(Engine& engine, const WindowOptions& window, const WindowedRunOptions& run);
 

@@ -58,6 +58,36 @@ void Mesh::SetTriangles(std::vector<int> indices, int submesh) {
     Touch();
 }
 
+void Mesh::Assign(std::span<const Vector3> vertices, std::span<const Vector3> normals, std::span<const Vector2> uv,
+                  std::initializer_list<std::span<const int>> submeshes) {
+    const std::size_t n = vertices.size();
+    if (submeshes.size() == 0) {
+        LogError("Mesh '" + name + "': no submesh given");
+        return;
+    }
+    for (std::span<const int> list : submeshes) {
+        if (list.size() % 3 != 0) {
+            LogError("Mesh '" + name + "': index count " + std::to_string(list.size()) + " is not a multiple of 3");
+            return;
+        }
+        for (int i : list) {
+            if (i < 0 || static_cast<std::size_t>(i) >= n) {
+                LogError("Mesh '" + name + "': index " + std::to_string(i) + " outside " + std::to_string(n) +
+                         " vertices");
+                return;
+            }
+        }
+    }
+    vertices_.assign(vertices.begin(), vertices.end());
+    normals_.assign(normals.begin(), normals.end());
+    uv_.assign(uv.begin(), uv.end());
+    colors_.clear();
+    submeshes_.resize(submeshes.size());
+    std::size_t k = 0;
+    for (std::span<const int> list : submeshes) submeshes_[k++].assign(list.begin(), list.end());
+    RecalculateBounds();
+}
+
 const std::vector<int>& Mesh::GetTriangles(int submesh) const {
     static const std::vector<int> kEmpty;
     if (submesh < 0 || submesh >= subMeshCount()) return kEmpty;

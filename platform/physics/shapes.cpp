@@ -2,20 +2,18 @@
 // into the geometry so that collision objects carry only position and
 // rotation.
 #include <BulletCollision/Gimpact/btGImpactShape.h>
-#include <LinearMath/btConvexHullComputer.h>
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
-#include <unordered_set>
 
+#include "platform/physics/convex_hull.h"
 #include "platform/physics/world_impl.h"
 
 namespace engine::physics_detail {
 namespace {
 
 // Margins. Bullet rounds convex shapes by their margin; boxes keep their
-// faces (the margin is taken from the inside), hulls are shrunk by it first,
+// faces (the margin is taken from the inside), hull points are moved in by it,
 // so both stay true to the collider's size.
 constexpr float kBoxMargin = 0.01f;
 constexpr float kHullMargin = 0.01f;
@@ -23,39 +21,6 @@ constexpr float kMovingMeshMargin = 0.005f;
 constexpr float kMinHalfExtent = 1e-4f;
 
 Vector3 Abs(Vector3 v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; }
-
-struct Vector3Hash {
-    std::size_t operator()(const Vector3& v) const {
-        auto bits = [](float f) {
-            std::uint32_t u;
-            static_assert(sizeof(u) == sizeof(f));
-            std::memcpy(&u, &f, sizeof(u));
-            return u;
-        };
-        std::size_t h = bits(v.x);
-        h = h * 0x9E3779B1u ^ bits(v.y);
-        h = h * 0x9E3779B1u ^ bits(v.z);
-        return h;
-    }
-};
-
-std::vector<Vector3> DistinctPoints(const std::vector<Vector3>& points) {
-    std::unordered_set<Vector3, Vector3Hash> seen;
-    std::vector<Vector3> out;
-    out.reserve(points.size() / 3 + 8);
-    for (const Vector3& p : points)
-        if (seen.insert(p).second) out.push_back(p);
-    return out;
-}
-
-std::vector<Vector3> HullCorners(const std::vector<Vector3>& points, float shrink) {
-    btConvexHullComputer computer;
-    computer.compute(&points[0].x, static_cast<int>(sizeof(Vector3)), static_cast<int>(points.size()), shrink, 0.25f);
-    std::vector<Vector3> corners;
-    corners.reserve(static_cast<std::size_t>(computer.vertices.size()));
-    for (int i = 0; i < computer.vertices.size(); ++i) corners.push_back(FromBt(computer.vertices[i]));
-    return corners;
-}
 
 void FillMeshArrays(const Mesh& mesh, Vector3 scale, ShapeData& out) {
     out.vertices.clear();
@@ -65,6 +30,26 @@ void FillMeshArrays(const Mesh& mesh, Vector3 scale, ShapeData& out) {
 }
 
 }  // namespace
+
+void BuildConvexHull(const Mesh& mesh, Vector3 scale, ShapeData& out) {
+    out = ShapeData{};
+    out.kind = ShapeKind::ConvexHull;
+    FillMeshArrays(mesh, scale, out);
+    // The mesh's own points make the shape (Bullet's convex shape is their
+    // hull), moved in by the margin along their triangles' planes: no hull is
+    // computed, let alone a second, shrunk one.
+    HullCorners hull = ComputeHull(out.vertices, out.indices, kHullMargin);
+    if (hull.corners.empty()) {
+        out.kind = ShapeKind::None;
+        return;
+    }
+    out.hullPoints = std::move(hull.corners);
+    auto shape = std::make_unique<btConvexHullShape>();
+    shape->setMargin(kHullMargin);
+    for (const Vector3& p : hull.shrunk) shape->addPoint(ToBt(p), false);
+    shape->recalcLocalAabb();  // once, with the margin set
+    out.shape = std::move(shape);
+}
 
 ShapeKey ShapeKeyOf(const Collider& collider, bool movingBody) {
     ShapeKey key;
@@ -103,23 +88,9 @@ void BuildShape(const Collider& collider, const ShapeKey& key, ShapeData& out) {
         out.shape = std::move(box);
         return;
     }
-    case ShapeKind::ConvexHull: {
-        const auto& meshCollider = static_cast<const MeshCollider&>(collider);
-        FillMeshArrays(*meshCollider.sharedMesh, key.scale, out);
-        const std::vector<Vector3> points = DistinctPoints(out.vertices);
-        out.hullPoints = HullCorners(points, 0.0f);
-        if (out.hullPoints.empty()) {
-            out.kind = ShapeKind::None;
-            return;
-        }
-        std::vector<Vector3> shrunk = HullCorners(points, kHullMargin);
-        if (shrunk.empty()) shrunk = out.hullPoints;
-        auto hull = std::make_unique<btConvexHullShape>(&shrunk[0].x, static_cast<int>(shrunk.size()), sizeof(Vector3));
-        hull->setMargin(kHullMargin);
-        hull->recalcLocalAabb();
-        out.shape = std::move(hull);
+    case ShapeKind::ConvexHull:
+        BuildConvexHull(*static_cast<const MeshCollider&>(collider).sharedMesh, key.scale, out);
         return;
-    }
     case ShapeKind::StaticMesh:
     case ShapeKind::MovingMesh: {
         const auto& meshCollider = static_cast<const MeshCollider&>(collider);

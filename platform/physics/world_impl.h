@@ -58,7 +58,7 @@ struct ShapeData {
     std::vector<Vector3> vertices;
     std::vector<int> indices;
     std::unique_ptr<btTriangleIndexVertexArray> meshInterface;
-    // Convex hulls: the hull's corners (scaled object space).
+    // Convex hulls: the points of the shape, each once (scaled object space).
     std::vector<Vector3> hullPoints;
 };
 
@@ -114,6 +114,9 @@ inline btTransform Pose(Vector3 position, Quaternion rotation) { return btTransf
 // it has nothing to collide with, e.g. a mesh collider without a mesh).
 ShapeKey ShapeKeyOf(const Collider& collider, bool movingBody);
 void BuildShape(const Collider& collider, const ShapeKey& key, ShapeData& out);
+// The convex collider of a mesh (what BuildShape makes for a convex mesh
+// collider): the scaled vertices' distinct points, moved in by the margin.
+void BuildConvexHull(const Mesh& mesh, Vector3 scale, ShapeData& out);
 // World box of a shape at `pose` (exact for boxes and hulls, over every
 // vertex for meshes).
 Bounds ShapeWorldBounds(const ShapeData& shape, const btTransform& pose);

@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <memory>
+#include <string_view>
 
 #include "platform/content_watch.h"
 #include "platform/engine.h"
+#include "platform/sdl/frame_times.h"
+#include "platform/ui_system.h"
 #include "platform/window.h"
 
 namespace engine {
@@ -33,12 +36,30 @@ int RunWindowed(Engine& engine, const WindowOptions& windowOptions, const Window
         return 1;
     }
     engine.SetRenderHook([&] { window.Render(engine); });
+    FrameTimes times;
+    DrawList overlayWithGraph;
+    if (run.showFrameTimes) {
+        window.SetOverlaySource([&](Engine& e) -> const DrawList* {
+            overlayWithGraph.Clear();
+            if (auto* ui = e.FindService<ui::UISystem>()) ui->BuildDrawList(overlayWithGraph);
+            times.AppendGraph(overlayWithGraph, e.screen().width, e.screen().height);
+            return &overlayWithGraph;
+        });
+    }
 
     const double ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
     Uint64 last = SDL_GetPerformanceCounter();
     int frames = 0;
     bool shotWritten = false, shotFailed = false;
-    const bool displaySync = windowOptions.vsync && !windowOptions.offscreen;
+    // Without a display nothing holds the loop back: the GPU's work is
+    // waited for every frame, as a swap with vsync would, so that queued
+    // frames neither pile up in memory nor hide what a frame costs.
+    // (SDL_VIDEODRIVER=offscreen counts as well as the window option.)
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const bool offscreen = windowOptions.offscreen || (driver && std::string_view(driver) == "offscreen");
+    // The display's sync, when there is one; the game may switch it off
+    // (vSyncCount 0) and on again while it runs.
+    const bool displaySync = windowOptions.vsync && !offscreen && SDL_GL_GetSwapInterval() != 0;
     bool vsync = displaySync;
     std::unique_ptr<ContentWatcher> watcher;
     if (!run.watchContentFolder.empty()) watcher = std::make_unique<ContentWatcher>(run.watchContentFolder);
@@ -78,13 +99,15 @@ int RunWindowed(Engine& engine, const WindowOptions& windowOptions, const Window
             shotFailed = !window.SavePng(run.screenshotFile);
             shotWritten = true;
         }
+        if (offscreen && window.renderer()) window.renderer()->Finish();
         window.Present();
+        const double spent = static_cast<double>(SDL_GetPerformanceCounter() - frameStart) / ticksPerSecond;
+        times.Add(spent);
 
         if (run.fixedFrameTime) continue;
         int rate = engine.targetFrameRate;
         if (rate <= 0 && !vsync) rate = kFallbackFrameRate;
         if (rate > 0) {
-            const double spent = static_cast<double>(SDL_GetPerformanceCounter() - frameStart) / ticksPerSecond;
             const double wait = 1.0 / rate - spent;
             if (wait > 0.0005) SDL_Delay(static_cast<Uint32>(wait * 1000.0));
         }
@@ -95,7 +118,9 @@ int RunWindowed(Engine& engine, const WindowOptions& windowOptions, const Window
         window.Render(engine);
         shotFailed = !window.SavePng(run.screenshotFile);
     }
+    Log(times.SummaryText());
     engine.SetRenderHook(nullptr);
+    window.SetOverlaySource(nullptr);
     window.Close();
     return shotFailed ? 1 : 0;
 }

@@ -9,7 +9,7 @@ TEST(Options, ParsesEveryOption) {
     auto r = ParseOptions({"--headless", "--data-dir", "/tmp/d", "--settings", "s.json", "--script", "a.txt",
                            "--frames", "120", "--seconds", "2.5", "--seed", "7", "--screen", "Showcase",
                            "--screenshot", "o.png", "--autoplay", "3", "--size", "360x640", "--frame-time",
-                           "0.02", "--from-notification", "12", "--notifications", "--watch-content"});
+                           "0.02", "--from-notification", "12", "--notifications", "--watch-content", "--fps"});
     ASSERT_TRUE(r) << r.error().message;
     const Options& o = *r;
     EXPECT_TRUE(o.headless);
@@ -28,6 +28,7 @@ TEST(Options, ParsesEveryOption) {
     EXPECT_EQ(o.openedFromNotification, 12);
     EXPECT_TRUE(o.listNotifications);
     EXPECT_TRUE(o.watchContent);
+    EXPECT_TRUE(o.showFrameTimes);
 }
 
 TEST(Options, RejectsBadValues) {
@@ -79,7 +80,7 @@ TEST(Options, AcceptsNumbersAtTheirBounds) {
 TEST(Options, HelpListsEveryOption) {
     std::string help = HelpText();
     for (const char* o : {"--headless", "--data-dir", "--settings", "--script", "--frames", "--seconds", "--seed",
-                          "--screen", "--screenshot", "--autoplay", "--size", "--frame-time", "--watch-content", "--help",
+                          "--screen", "--screenshot", "--autoplay", "--size", "--frame-time", "--watch-content", "--fps", "--help",
                           "--from-notification", "--notifications"})
         EXPECT_NE(help.find(o), std::string::npos) << o;
 }

@@ -92,6 +92,17 @@ TEST_F(WindowedRun, EndsWhenTheGameQuitsAndStillWritesTheScreenshot) {
     EXPECT_TRUE(fs::exists(shot));
 }
 
+TEST_F(WindowedRun, LogsAFrameTimeSummaryAtTheEnd) {
+    for (bool graph : {false, true}) {
+        SCOPED_TRACE(graph ? "with the graph" : "without the graph");
+        engine::Logger::ClearRecords();
+        run.frames = 4;
+        run.showFrameTimes = graph;
+        EXPECT_EQ(engine::RunWindowed(e, window, run), 0);
+        EXPECT_TRUE(engine::Logger::Contains(engine::LogLevel::Info, "frame times over 4 frames: median "));
+    }
+}
+
 TEST_F(WindowedRun, AScreenshotThatCannotBeWrittenFailsTheRun) {
     run.frames = 1;
     run.screenshotFile = (fs::temp_directory_path() / "no_such_folder_here" / "x.png").string();

@@ -1,0 +1,153 @@
+// Frame times of whole orders of the game screen on the real renderer: the
+// autoplay bot plays scripted orders (the same every run: fixed seed, fixed
+// simulated frame time) into a 720 x 1280 offscreen window, and every frame
+// (the bot's look, the engine step with its drawing, waiting for the GPU,
+// the buffer swap) is timed on the wall clock and counted to the step the
+// game was in. Prints per step the frames, median, 99th percentile and worst
+// frame time, the resident memory after each order and the peak.
+//
+//   frame_bench [orders]          (default 3)
+// run_frame_bench.sh runs it at LP_NUM_THREADS=2 on two CPUs and on all
+// cores. Figures only: nothing here fails on a slow machine.
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "app/autoplay.h"
+#include "content/release_game/release_game.h"
+#include "content/screens.h"
+#include "flow/game_controller.h"
+#include "platform/engine.h"
+#include "platform/renderer.h"
+#include "platform/resources.h"
+#include "platform/window.h"
+#include "tests/support/game_harness.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+const char* StepName(GameController::Steps step) {
+    switch (step) {
+        case GameController::Steps::CharacterOrder: return "order (client)";
+        case GameController::Steps::Sharp: return "cut";
+        case GameController::Steps::Polish: return "polish";
+        case GameController::Steps::Melting: return "melting";
+        case GameController::Steps::Insert: return "insert";
+        case GameController::Steps::Sell: return "sell";
+        case GameController::Steps::Final: return "final screen";
+    }
+    return "?";
+}
+
+double ResidentMegabytes() {
+    std::ifstream statm("/proc/self/statm");
+    long pages = 0, resident = 0;
+    statm >> pages >> resident;
+    return static_cast<double>(resident) * 4096.0 / (1024.0 * 1024.0);
+}
+
+double PeakMegabytes() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+
+double Quantile(std::vector<double> v, double q) {
+    std::sort(v.begin(), v.end());
+    const auto rank = static_cast<std::size_t>(q * static_cast<double>(v.size()) + 0.999999);
+    return v[std::min(v.size() - 1, rank == 0 ? 0 : rank - 1)];
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const int orders = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+
+    test_support::GameHarness harness;  // in-memory store, fixed seed
+    engine::Resources::SetFolder(JEWELRY_CONTENT_DATA);
+    harness.AddScreens(content::RegisterScreens);
+    engine::Engine& e = harness.engine();
+    e.screen().width = 720;
+    e.screen().height = 1280;
+
+    engine::DesktopWindow window;
+    engine::WindowOptions options;
+    options.offscreen = true;
+    options.vsync = false;
+    options.resizable = false;
+    if (engine::Status opened = window.Open(e, options); !opened) {
+        std::fprintf(stderr, "frame_bench: %s\n", opened.error().message.c_str());
+        return 1;
+    }
+    e.SetRenderHook([&] { window.Render(e); });
+    e.LoadScreen(content::kGameScreen);
+
+    app::AutoplayBot bot(orders, [](const app::AutoplayBot::OrderReport&, int) {});
+    std::map<std::string, std::vector<double>> byStep;
+    std::vector<std::string> stepOrder;
+    std::vector<double> memoryAfterOrder;
+    const GameController* controller = nullptr;
+    int played = 0;
+    const auto start = Clock::now();
+    for (int frame = 0; frame < 60 * 300 * orders; ++frame) {
+        const auto t0 = Clock::now();
+        if (!bot.Tick(e)) break;
+        e.Step(test_support::GameHarness::kFrameSeconds);
+        window.renderer()->Finish();
+        window.Present();
+        const double ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+
+        // A new controller means the screen was built again: the order
+        // change (the first build counts as one too).
+        const GameController* now = e.FindObjectOfType<GameController>();
+        std::string step = now != controller ? "order change" : now ? StepName(now->currentStep()) : "no game";
+        controller = now;
+        if (!byStep.count(step)) stepOrder.push_back(step);
+        byStep[step].push_back(ms);
+        if (bot.ordersPlayed() > played) {
+            played = bot.ordersPlayed();
+            memoryAfterOrder.push_back(ResidentMegabytes());
+        }
+    }
+    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    // The bot counts an order when it sees the next load of the screen, so
+    // the last one is counted in the look that ends the run.
+    if (bot.ordersPlayed() > played) {
+        played = bot.ordersPlayed();
+        memoryAfterOrder.push_back(ResidentMegabytes());
+    }
+    if (bot.gaveUp()) std::fprintf(stderr, "frame_bench: the bot gave up after %d orders\n", played);
+    e.SetRenderHook(nullptr);
+
+    const char* threads = std::getenv("LP_NUM_THREADS");
+    std::printf("Frame times, %d orders played at 720 x 1280 (LP_NUM_THREADS=%s), %.1f s\n", played,
+                threads ? threads : "unset", seconds);
+    std::printf("%-16s %8s %10s %10s %10s %12s\n", "step", "frames", "median", "p99", "worst", "over 16.7");
+    std::vector<double> all;
+    for (const std::string& step : stepOrder) {
+        const std::vector<double>& v = byStep[step];
+        all.insert(all.end(), v.begin(), v.end());
+        const auto over = std::count_if(v.begin(), v.end(), [](double ms) { return ms > 1000.0 / 60.0; });
+        std::printf("%-16s %8zu %7.1f ms %7.1f ms %7.1f ms %11.1f%%\n", step.c_str(), v.size(), Quantile(v, 0.5),
+                    Quantile(v, 0.99), *std::max_element(v.begin(), v.end()),
+                    100.0 * static_cast<double>(over) / static_cast<double>(v.size()));
+    }
+    if (!all.empty())
+        std::printf("%-16s %8zu %7.1f ms %7.1f ms %7.1f ms\n", "all", all.size(), Quantile(all, 0.5),
+                    Quantile(all, 0.99), *std::max_element(all.begin(), all.end()));
+    std::printf("resident memory after each order:");
+    for (double mb : memoryAfterOrder) std::printf(" %.0f MB", mb);
+    std::printf("\npeak resident memory: %.0f MB\n", PeakMegabytes());
+    window.Close();
+    engine::Resources::SetFolder(engine::Resources::DefaultFolder);
+    return played == orders ? 0 : 1;
+}
