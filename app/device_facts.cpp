@@ -34,9 +34,11 @@ std::string NewDeviceId() {
 
 std::string SystemLocale() {
     // The first preferred locale SDL reports (it reads LANGUAGE, LC_ALL and
-    // LANG on Linux); "" when it knows none.
+    // LANG on Linux) as "language_COUNTRY" or "language"; "" when it knows none.
     if (SDL_Locale* locales = SDL_GetPreferredLocales()) {
         std::string language = locales[0].language ? locales[0].language : "";
+        if (!language.empty() && locales[0].country && *locales[0].country)
+            language += std::string("_") + locales[0].country;
         SDL_free(locales);
         return language;
     }
@@ -46,15 +48,22 @@ std::string SystemLocale() {
 }  // namespace
 
 std::string LanguageNameForLocale(const std::string& locale) {
-    std::string code;
-    for (char c : locale) {
-        if (!std::isalpha(static_cast<unsigned char>(c))) break;
-        code += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    }
+    std::string code, country;
+    std::size_t i = 0;
+    for (; i < locale.size() && std::isalpha(static_cast<unsigned char>(locale[i])); ++i)
+        code += static_cast<char>(std::tolower(static_cast<unsigned char>(locale[i])));
+    if (i < locale.size() && (locale[i] == '_' || locale[i] == '-'))
+        for (++i; i < locale.size() && std::isalpha(static_cast<unsigned char>(locale[i])); ++i)
+            country += static_cast<char>(std::toupper(static_cast<unsigned char>(locale[i])));
+    // Chinese is written in two scripts: traditional where these regions
+    // (or the script tag "Hant") say so, simplified elsewhere.
+    if (code == "zh")
+        return country == "TW" || country == "HK" || country == "MO" || country == "HANT" ? "ChineseTraditional"
+                                                                                         : "ChineseSimplified";
     static const std::pair<const char*, const char*> kNames[] = {
         {"en", "English"}, {"ru", "Russian"}, {"de", "German"},  {"fr", "French"},    {"es", "Spanish"},
         {"it", "Italian"}, {"pt", "Portuguese"}, {"uk", "Ukrainian"}, {"be", "Belarusian"}, {"pl", "Polish"},
-        {"tr", "Turkish"}, {"ja", "Japanese"}, {"ko", "Korean"},   {"zh", "Chinese"},   {"ar", "Arabic"},
+        {"tr", "Turkish"}, {"ja", "Japanese"}, {"ko", "Korean"},   {"ar", "Arabic"},
     };
     for (auto [c, name] : kNames)
         if (code == c) return name;

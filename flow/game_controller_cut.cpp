@@ -98,7 +98,10 @@ void GameController::InitSharpStep() {
 
     _currentStep = Steps::Sharp;
     const int shown = GetStoneIndex();
-    if (outerFigureName) outerFigureName->text = FigureName(cutting::StonesConfigs::GetConfig(shown).outerFigureName);
+    if (outerFigureName) {
+        outerFigureName->text = FigureName(cutting::StonesConfigs::GetConfig(shown).outerFigureName);
+        BaseModule::LocalizationManager::ApplyLocalizedFont(*outerFigureName);
+    }
 
     SetActive(PolishShopBtn, false);
     SetLights(false);

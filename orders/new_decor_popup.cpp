@@ -21,6 +21,7 @@ void NewDecorPopup::Init() {
     if (levelText) {
         const std::string word = BaseModule::LocalizationManager::GetLocalizedValue(LevelTextKey);
         levelText->text = std::to_string(UserData::Instance().GetLevel()) + " " + word;
+        BaseModule::LocalizationManager::ApplyLocalizedFont(*levelText);
     }
 }
 

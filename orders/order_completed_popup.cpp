@@ -49,6 +49,7 @@ void OrderCompletedPopup::ShowTitle() {
     // the order just finished.
     const std::string word = BaseModule::LocalizationManager::GetLocalizedValue(OrderTextKey);
     orderNumberText->text = word + " " + std::to_string(UserData::Instance().GetLevel() - 1);
+    BaseModule::LocalizationManager::ApplyLocalizedFont(*orderNumberText);
 }
 
 void OrderCompletedPopup::ShowToolBar(const UnlockOffer& offer) {

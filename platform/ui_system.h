@@ -74,13 +74,15 @@ public:
     bool wantsTextInput() const;
 
     // ---- fonts ----
-    // Folders searched for "<name>.ttf", in order.
-    std::vector<std::string> fontDirectories{"content/fonts", "/usr/share/fonts/truetype/dejavu"};
+    // Folders searched for "<name>.ttf", ".otf" or ".ttc", in order.
+    std::vector<std::string> fontDirectories{"content/fonts", "/usr/share/fonts/truetype/dejavu",
+                                             "/usr/share/fonts/opentype/noto"};
     std::string defaultFontName = "DejaVuSans";
     std::string defaultBoldFontName = "DejaVuSans-Bold";
-    // The font called `name` (a file name without ".ttf", or a path), loaded
-    // once per system. A missing file logs one error and gives an invalid
-    // font, which draws nothing.
+    // The font called `name` (a file name without ".ttf", ".otf" or ".ttc",
+    // or a path), loaded once per system. "#N" at the end picks face N of a
+    // collection ("NotoSansCJK-Bold#2"). A missing file logs one error and
+    // gives an invalid font, which draws nothing.
     std::shared_ptr<Font> GetFont(std::string_view name);
     std::shared_ptr<Font> DefaultFont(FontStyle style = FontStyle::Normal);
 

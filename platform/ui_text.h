@@ -44,7 +44,8 @@ public:
     };
 
     // Reads the file; on failure logs one error and returns an invalid font.
-    static std::shared_ptr<Font> Load(const std::string& path, std::string name = {});
+    // `face` picks one font of a collection (.ttc); plain files have face 0.
+    static std::shared_ptr<Font> Load(const std::string& path, std::string name = {}, int face = 0);
     ~Font();
     Font(const Font&) = delete;
     Font& operator=(const Font&) = delete;

@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config python3
   libsdl2-dev libgles-dev libegl-dev libegl-mesa0 libgl1-mesa-dri xvfb xauth
-  libstb-dev fonts-dejavu-core libbullet-dev libcurl4-openssl-dev libssl-dev
+  libstb-dev fonts-dejavu-core fonts-noto-cjk libbullet-dev libcurl4-openssl-dev libssl-dev
   openssl python3-aiosmtpd libcpp-httplib-dev nlohmann-json3-dev
   libsqlite3-dev sqlite3 libgtest-dev libgmock-dev libbenchmark-dev libnotify-dev
 )

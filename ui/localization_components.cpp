@@ -13,7 +13,7 @@ ui::Text* LocalizedText::Label() const { return GetComponent<ui::Text>(); }
 
 void LocalizedText::ApplyFont(ui::Text& label) const {
     if (!useLocalFont) return;
-    if (auto font = LocalizationManager::LocalizedFont()) label.SetFont(std::move(font));
+    LocalizationManager::ApplyLocalizedFont(label);
 }
 
 void LocalizedText::SetText(const std::string& textKey) {

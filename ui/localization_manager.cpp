@@ -6,6 +6,7 @@
 
 #include "platform/device.h"
 #include "platform/resources.h"
+#include "ui/plural_rules.h"
 
 namespace BaseModule {
 namespace {
@@ -58,9 +59,11 @@ void LocalizationManager::Awake() {
     engine().DontDestroyOnLoad(gameObject());
 
     _localizedText.clear();
-    _loadedIndex = FindFile(engine::Device::systemLanguage());
+    _loadedLanguage = engine::Device::systemLanguage();
+    _loadedIndex = FindFile(_loadedLanguage);
     if (_loadedIndex < 0) {
         engine::LogWarning(NoFileMessage);
+        _loadedLanguage = fallbackLanguage;
         if (!fallbackLanguage.empty()) _loadedIndex = FindFile(fallbackLanguage);
     }
     if (_loadedIndex >= 0) Load(texts[_loadedIndex]);
@@ -122,6 +125,23 @@ std::string LocalizationManager::GetLocalizedValue(const std::string& key, const
     return NotFoundText(key, values);
 }
 
+std::string LocalizationManager::CountedKey(const std::string& key, long long count) {
+    if (!Instance) return key;
+    const std::string language = Instance->_loadedLanguage;
+    const std::string formKey = key + std::string(PluralSuffix(PluralCategoryFor(language, count)));
+    if (Instance->_localizedText.count(formKey)) return formKey;
+    const std::string other = key + std::string(PluralSuffix(PluralCategory::Other));
+    return Instance->_localizedText.count(other) ? other : key;
+}
+
+std::string LocalizationManager::GetLocalizedCount(const std::string& key, long long count) {
+    return GetLocalizedValue(CountedKey(key, count), {count});
+}
+
+void LocalizationManager::SetLocalizedCount(ui::Text* text, const std::string& key, long long count) {
+    SetLocalizedText(text, CountedKey(key, count), {count});
+}
+
 void LocalizationManager::SetLocalizedText(ui::Text* text, const std::string& key, const LocalizedArgs& values) {
     if (!Instance) {
         engine::LogWarning(NotInitedMessage);
@@ -131,7 +151,22 @@ void LocalizationManager::SetLocalizedText(ui::Text* text, const std::string& ke
     std::optional<std::string> filled = Instance->Fill(key, values);
     if (!filled) return;
     text->text = std::move(*filled);
-    if (auto font = LocalizedFont()) text->SetFont(std::move(font));
+    ApplyLocalizedFont(*text);
+}
+
+void LocalizationManager::ApplyLocalizedFont(ui::Text& label) {
+    if (!Instance) return;
+    const LocalizationFile* file = Instance->loadedFile();
+    if (!file) return;
+    if (file->font) {
+        label.SetFont(file->font);
+        return;
+    }
+    const std::string& name =
+        label.fontStyle == ui::FontStyle::Bold && !file->boldFontName.empty() ? file->boldFontName : file->fontName;
+    if (name.empty()) return;
+    label.font = nullptr;
+    label.fontName = name;
 }
 
 std::shared_ptr<ui::Font> LocalizationManager::LocalizedFont() {

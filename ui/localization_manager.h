@@ -57,12 +57,19 @@ public:
         std::vector<std::string> languages;  // system languages that use this table
         std::string file;                    // resource name of the table
         std::shared_ptr<ui::Font> font;      // may be absent
+        // Without `font`: fonts the UI system finds by name (see
+        // UISystem::GetFont), for bold labels and for the others; an empty
+        // name leaves that kind of label with its own font.
+        std::string fontName;
+        std::string boldFontName;
 
         template <class V>
         void Fields(V& v) {
             v("languages", languages);
             v("file", file);
             v("font", font);
+            v("fontName", fontName);
+            v("boldFontName", boldFontName);
         }
     };
 
@@ -94,8 +101,18 @@ public:
                                  const LocalizedArgs& values = {}) {
         SetLocalizedText(text.get(), key, values);
     }
+    // Counted texts: the form of `key` that the loaded table's language uses
+    // for `count` (see plural_rules.h: "coins_one", "coins_few", ...), filled
+    // with the count as {0}. A table without that form falls back to
+    // "<key>_other", then to `key` itself.
+    static std::string GetLocalizedCount(const std::string& key, long long count);
+    static void SetLocalizedCount(ui::Text* text, const std::string& key, long long count);
+
     // The font of the loaded table; nullptr without a manager or a font.
     static std::shared_ptr<ui::Font> LocalizedFont();
+    // Gives the label the loaded table's font: `font`, else the named font
+    // for its style. Nothing changes without a manager or a font.
+    static void ApplyLocalizedFont(ui::Text& label);
 
     // The loaded table's entry (nullptr when none was loaded), for tests and tools.
     const LocalizationFile* loadedFile() const;
@@ -111,8 +128,12 @@ private:
     // also nullopt without the key (nothing logged).
     std::optional<std::string> Fill(const std::string& key, const LocalizedArgs& values) const;
 
+    // The key of the form `count` takes (the base key without a manager).
+    static std::string CountedKey(const std::string& key, long long count);
+
     std::unordered_map<std::string, std::string> _localizedText;  // key -> template
     int _loadedIndex = -1;                                         // into `texts`
+    std::string _loadedLanguage;  // whose plural rules apply: the system's or the fallback
 };
 
 }  // namespace BaseModule

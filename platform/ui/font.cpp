@@ -37,7 +37,7 @@ struct Font::Impl {
     float Scale(float pixelHeight) const { return stbtt_ScaleForMappingEmToPixels(&info, pixelHeight); }
 };
 
-std::shared_ptr<Font> Font::Load(const std::string& path, std::string name) {
+std::shared_ptr<Font> Font::Load(const std::string& path, std::string name, int face) {
     std::shared_ptr<Font> font(new Font());
     font->path_ = path;
     font->name_ = name.empty() ? path : std::move(name);
@@ -48,7 +48,7 @@ std::shared_ptr<Font> Font::Load(const std::string& path, std::string name) {
     }
     auto impl = std::make_unique<Impl>();
     impl->data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    int offset = impl->data.empty() ? -1 : stbtt_GetFontOffsetForIndex(impl->data.data(), 0);
+    int offset = impl->data.empty() || face < 0 ? -1 : stbtt_GetFontOffsetForIndex(impl->data.data(), face);
     if (offset < 0 || !stbtt_InitFont(&impl->info, impl->data.data(), offset)) {
         engine::LogError("Font file is not a TrueType font: " + path + " (labels with this font draw nothing)");
         return font;

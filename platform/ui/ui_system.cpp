@@ -150,25 +150,52 @@ void UISystem::BuildDrawList(engine::DrawList& out) {
 
 // ---- fonts ----
 
+namespace {
+
+struct FontName {
+    std::string file;
+    int face = 0;
+};
+
+// "name#N": face N of a font collection; a name without a valid "#N" is all file.
+FontName ParseFontName(const std::string& key) {
+    const std::size_t hash = key.rfind('#');
+    if (hash == std::string::npos || hash + 1 >= key.size() || key.size() - hash > 3) return {key, 0};
+    int face = 0;
+    for (std::size_t i = hash + 1; i < key.size(); ++i) {
+        if (key[i] < '0' || key[i] > '9') return {key, 0};
+        face = face * 10 + (key[i] - '0');
+    }
+    return {key.substr(0, hash), face};
+}
+
+}  // namespace
+
 std::shared_ptr<Font> UISystem::GetFont(std::string_view name) {
     std::string key(name);
     if (key.empty()) key = defaultFontName;
     if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
+    const FontName parsed = ParseFontName(key);
     std::string path;
-    if (key.find('/') != std::string::npos || key.ends_with(".ttf") || key.ends_with(".otf")) {
-        path = key;
+    if (parsed.file.find('/') != std::string::npos || parsed.file.ends_with(".ttf") || parsed.file.ends_with(".otf") ||
+        parsed.file.ends_with(".ttc")) {
+        path = parsed.file;
     } else {
         for (const std::string& dir : fontDirectories) {
-            std::string candidate = dir + "/" + key + ".ttf";
-            if (FILE* f = std::fopen(candidate.c_str(), "rb")) {
-                std::fclose(f);
-                path = candidate;
-                break;
+            for (const char* extension : {".ttf", ".otf", ".ttc"}) {
+                std::string candidate = dir + "/" + parsed.file + extension;
+                if (FILE* f = std::fopen(candidate.c_str(), "rb")) {
+                    std::fclose(f);
+                    path = candidate;
+                    break;
+                }
             }
+            if (!path.empty()) break;
         }
-        if (path.empty()) path = (fontDirectories.empty() ? std::string(".") : fontDirectories.back()) + "/" + key + ".ttf";
+        if (path.empty())
+            path = (fontDirectories.empty() ? std::string(".") : fontDirectories.back()) + "/" + parsed.file + ".ttf";
     }
-    std::shared_ptr<Font> font = Font::Load(path, key);
+    std::shared_ptr<Font> font = Font::Load(path, key, parsed.face);
     fonts_[key] = font;
     return font;
 }

@@ -13,6 +13,8 @@ TEST(DeviceFacts, LanguageNamesFromLocaleCodes) {
     const std::pair<const char*, const char*> cases[] = {
         {"ru", "Russian"},        {"ru_RU.UTF-8", "Russian"}, {"en-GB", "English"},
         {"EN", "English"},        {"xx", "Unknown"},          {"", "Unknown"},
+        {"zh_CN.UTF-8", "ChineseSimplified"}, {"zh", "ChineseSimplified"}, {"zh_TW", "ChineseTraditional"},
+        {"zh-Hant", "ChineseTraditional"},    {"pt_BR", "Portuguese"},     {"ja_JP.UTF-8", "Japanese"},
     };
     for (auto [locale, name] : cases) EXPECT_EQ(LanguageNameForLocale(locale), name) << locale;
 }

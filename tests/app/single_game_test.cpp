@@ -1,64 +1,19 @@
 // One game per data folder: the real binary run twice on one folder, and the
 // lock that keeps the second out.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <chrono>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <string>
-#include <thread>
-#include <vector>
 
 #include "app/single_game.h"
 #include "platform/sqlite_prefs.h"
+#include "real_game_process.h"
 
 namespace {
 
-namespace fs = std::filesystem;
+using namespace real_game;
 
-struct TempDir {
-    fs::path path;
-    TempDir() {
-        std::string pattern = (fs::temp_directory_path() / "single-game-XXXXXX").string();
-        path = mkdtemp(pattern.data());
-    }
-    ~TempDir() {
-        std::error_code ec;
-        fs::remove_all(path, ec);
-    }
-};
-
-std::string ReadText(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-// Starts the game headless on `dataDir`, its stdout and stderr going to `out`.
+// Starts the game headless on `dataDir`, playing three orders for at most
+// `seconds`, its stdout and stderr going to `out`.
 pid_t StartGame(const fs::path& dataDir, const std::string& seconds, const fs::path& out) {
-    pid_t pid = fork();
-    if (pid == 0) {
-        FILE* f = std::freopen(out.c_str(), "w", stdout);
-        if (!f || dup2(fileno(stdout), 2) < 0) std::_Exit(120);
-        std::vector<std::string> args = {JEWELRY_BINARY, "--headless", "--autoplay", "3", "--seed", "7",
-                                         "--seconds", seconds, "--data-dir", dataDir.string()};
-        std::vector<char*> argv;
-        for (auto& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        execv(argv[0], argv.data());
-        std::_Exit(121);
-    }
-    return pid;
-}
-
-int ExitCode(pid_t pid) {
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return Start(dataDir, {"--autoplay", "3", "--seed", "7", "--seconds", seconds}, out);
 }
 
 TEST(SingleGame, SecondCopyOnTheSameFolderIsRefusedAndTheFirstKeepsItsProgress) {

@@ -63,7 +63,7 @@ protected:
     LocalizationManager& MakeEnglishAndRussian() {
         Write("localization/en", R"({"items":[{"key":"order","value":"Order"},{"key":"level","value":"Level {0}"}]})");
         Write("localization/ru", R"({"items":[{"key":"order","value":"Заказ"},{"key":"level","value":"Уровень {0}"}]})");
-        return MakeManager({{{"English"}, "localization/en", nullptr}, {{"Russian"}, "localization/ru", russianFont}});
+        return MakeManager({{{"English"}, "localization/en", nullptr, "", ""}, {{"Russian"}, "localization/ru", russianFont, "", ""}});
     }
 
     ui::Text& MakeLabel(const std::string& text) {

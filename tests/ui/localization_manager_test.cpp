@@ -31,7 +31,7 @@ INSTANTIATE_TEST_SUITE_P(Languages, TableChoice,
 TEST_F(Localization, LanguageInNoTableLeavesLabelsAsTheyAre) {
     engine::Device::SetSystemLanguage("German");
     Write("localization/ru", R"({"items":[{"key":"order","value":"Заказ"}]})");
-    MakeManager({{{"Russian"}, "localization/ru", nullptr}});
+    MakeManager({{{"Russian"}, "localization/ru", nullptr, "", ""}});
     EXPECT_EQ(Warnings(LocalizationManager::NoFileMessage), 1);
 
     ui::Text& label = MakeLabel("scene text");
@@ -43,6 +43,26 @@ TEST_F(Localization, LanguageInNoTableLeavesLabelsAsTheyAre) {
 }
 
 // ---- filling labels ----
+
+TEST_F(Localization, NamedTableFontsGoByTheLabelsStyle) {
+    engine::Device::SetSystemLanguage("Japanese");
+    Write("localization/ja", R"({"items":[{"key":"order","value":"注文"}]})");
+    LocalizationManager::LocalizationFile japanese{{"Japanese"}, "localization/ja", nullptr, "", ""};
+    japanese.fontName = "Plain#0";
+    japanese.boldFontName = "Heavy#0";
+    MakeManager({japanese});
+
+    ui::Text& plain = MakeLabel("scene text");
+    ui::Text& bold = MakeLabel("scene text");
+    bold.fontStyle = ui::FontStyle::Bold;
+    bold.font = ui::Font::Load("/nonexistent/font.ttf", "SceneFont");
+    LocalizationManager::SetLocalizedText(&plain, "order");
+    LocalizationManager::SetLocalizedText(&bold, "order");
+    EXPECT_EQ(plain.text, "注文");
+    EXPECT_EQ(plain.fontName, "Plain#0");
+    EXPECT_EQ(bold.fontName, "Heavy#0");
+    EXPECT_EQ(bold.font, nullptr) << "the scene's font would hide the named one";
+}
 
 TEST_F(Localization, MissingKeyLeavesTheLabelAsItWas) {
     MakeEnglishAndRussian();
@@ -92,28 +112,28 @@ TEST_F(Localization, WithoutAManagerNothingIsFilled) {
 
 TEST_F(Localization, DuplicateKeyKeepsTheFirstValue) {
     Write("localization/en", R"({"items":[{"key":"cut","value":"Cut"},{"key":"cut","value":"Slice"}]})");
-    MakeManager({{{"English"}, "localization/en", nullptr}});
+    MakeManager({{{"English"}, "localization/en", nullptr, "", ""}});
     EXPECT_EQ(LocalizationManager::GetLocalizedValue("cut"), "Cut");
     EXPECT_EQ(Warnings("Key cut is already exist"), 1);
 }
 
 TEST_F(Localization, BrokenTablesAreReportedAndTheGameGoesOn) {
     Write("localization/bad", "{\"items\": [");
-    MakeManager({{{"English"}, "localization/bad", nullptr}});
+    MakeManager({{{"English"}, "localization/bad", nullptr, "", ""}});
     EXPECT_EQ(Errors("not valid JSON"), 1);
     EXPECT_EQ(LocalizationManager::Instance->size(), 0u);
 
     TearDown();
     SetUp();
     Write("localization/en", R"({"items":[{"key":"cut","value":"Cut"},{"key":7},{"value":"x"},"loose"]})");
-    MakeManager({{{"English"}, "localization/en", nullptr}});
+    MakeManager({{{"English"}, "localization/en", nullptr, "", ""}});
     EXPECT_EQ(LocalizationManager::GetLocalizedValue("cut"), "Cut");
     EXPECT_EQ(LocalizationManager::Instance->size(), 1u);
     EXPECT_EQ(Errors("has no text key and value"), 1);
 
     TearDown();
     SetUp();
-    MakeManager({{{"English"}, "localization/missing", nullptr}});
+    MakeManager({{{"English"}, "localization/missing", nullptr, "", ""}});
     EXPECT_EQ(Errors("no resource \"localization/missing\""), 1);
     EXPECT_EQ(LocalizationManager::Instance->size(), 0u);
 }
@@ -124,7 +144,7 @@ TEST_F(Localization, FirstManagerServesTheWholeRun) {
     e->RegisterScreen("Next", [](engine::Engine&) {});
     LocalizationManager& first = MakeEnglishAndRussian();
     Write("localization/other", R"({"items":[{"key":"order","value":"Other"}]})");
-    LocalizationManager& second = MakeManager({{{"English"}, "localization/other", nullptr}});
+    LocalizationManager& second = MakeManager({{{"English"}, "localization/other", nullptr, "", ""}});
     engine::Ref<engine::GameObject> secondObject = &second.gameObject();
     e->Step(0.02f);
     EXPECT_FALSE(secondObject);

@@ -1,15 +1,23 @@
-// The tables the game ships: both languages carry every key the game's code
-// asks for, the same keys, and values that can be filled.
+// The tables the game ships: every language the game screen lists carries
+// every key the game's code asks for, the same keys as English, the same
+// placeholders, values that can be filled, and only characters its font draws.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <functional>
+#include <map>
 #include <set>
 #include <string>
 
 #include <nlohmann/json.hpp>
 
+#include "platform/engine.h"
 #include "platform/resources.h"
+#include "platform/ui_system.h"
+#include "platform/ui_text.h"
 #include "ui/localization_format.h"
 #include "ui/localization_manager.h"
+#include "ui/plural_rules.h"
 
 namespace {
 
@@ -36,14 +44,113 @@ std::set<std::string> KeysOf(const char* resource) {
     return keys;
 }
 
-TEST(ShippedTables, EnglishAndRussianCarryEveryKeyTheCodeUses) {
-    const std::set<std::string> en = KeysOf("localization/en");
-    const std::set<std::string> ru = KeysOf("localization/ru");
-    for (const auto& key : kCodeKeys) {
-        EXPECT_TRUE(en.count(key)) << "en: " << key;
-        EXPECT_TRUE(ru.count(key)) << "ru: " << key;
+std::map<std::string, std::string> ValuesOf(const std::string& resource) {
+    engine::Resources::SetFolder(JEWELRY_CONTENT_DATA);
+    std::string error;
+    auto data = BaseModule::LocalizedData::Parse(engine::Resources::LoadText(resource).value_or(""), error);
+    std::map<std::string, std::string> values;
+    if (data)
+        for (const auto& item : data->items) values.emplace(item.key, item.value);
+    return values;
+}
+
+// The placeholders ("{0}", "{1}", ...) a template uses.
+std::multiset<std::string> PlaceholdersOf(const std::string& value) {
+    std::multiset<std::string> found;
+    for (std::size_t open = value.find('{'); open != std::string::npos; open = value.find('{', open + 1)) {
+        const std::size_t close = value.find('}', open);
+        if (close != std::string::npos) found.insert(value.substr(open, close - open + 1));
     }
-    EXPECT_EQ(en, ru);
+    return found;
+}
+
+// The tables of the game screen's localization manager, as the screen lists them.
+nlohmann::json ListedTables() {
+    std::ifstream in(std::string(JEWELRY_CONTENT_DATA) + "/screens/release_game.json");
+    const nlohmann::json screen = nlohmann::json::parse(in, nullptr, false);
+    nlohmann::json found = nlohmann::json::array();
+    std::function<void(const nlohmann::json&)> walk = [&](const nlohmann::json& node) {
+        if (node.is_object()) {
+            if (node.value("component", "") == "LocalizationManager" && node.contains("texts")) found = node["texts"];
+            for (const auto& [key, child] : node.items()) walk(child);
+        } else if (node.is_array()) {
+            for (const auto& child : node) walk(child);
+        }
+    };
+    walk(screen);
+    return found;
+}
+
+// The table's keys with every counted text's forms folded into its base key
+// ("coins_one", "coins_other" -> "coins (counted)"); checks that a counted
+// text has exactly the forms `language` needs.
+std::set<std::string> FoldCountedKeys(const std::set<std::string>& keys, const std::string& language,
+                                      const std::string& file) {
+    using BaseModule::PluralCategory;
+    std::map<std::string, std::set<PluralCategory>> counted;
+    std::set<std::string> folded;
+    for (const std::string& key : keys) {
+        bool isForm = false;
+        for (PluralCategory c : {PluralCategory::One, PluralCategory::Few, PluralCategory::Many, PluralCategory::Other}) {
+            const std::string_view suffix = BaseModule::PluralSuffix(c);
+            if (key.size() > suffix.size() && key.ends_with(suffix)) {
+                counted[key.substr(0, key.size() - suffix.size())].insert(c);
+                isForm = true;
+            }
+        }
+        if (!isForm) folded.insert(key);
+    }
+    const auto needed = BaseModule::PluralCategoriesOf(language);
+    for (const auto& [base, forms] : counted) {
+        EXPECT_EQ(forms, std::set<PluralCategory>(needed.begin(), needed.end())) << file << ": forms of " << base;
+        folded.insert(base + " (counted)");
+    }
+    return folded;
+}
+
+TEST(ShippedTables, EveryListedLanguageCarriesTheKeysOfEnglish) {
+    const std::set<std::string> en = FoldCountedKeys(KeysOf("localization/en"), "English", "localization/en");
+    for (const auto& key : kCodeKeys) EXPECT_TRUE(en.count(key)) << "en: " << key;
+    const auto english = ValuesOf("localization/en");
+
+    const nlohmann::json tables = ListedTables();
+    ASSERT_GE(tables.size(), 12u);
+    for (const auto& table : tables) {
+        const std::string file = table.value("file", "");
+        const std::string language = table["languages"].empty() ? "" : table["languages"][0].get<std::string>();
+        EXPECT_EQ(FoldCountedKeys(KeysOf(file.c_str()), language, file), en) << file;
+        const auto values = ValuesOf(file);
+        for (const auto& [key, value] : values) {
+            auto it = english.find(key);
+            if (it != english.end()) {
+                EXPECT_EQ(PlaceholdersOf(value), PlaceholdersOf(it->second)) << file << ": " << key;
+            }
+        }
+    }
+    engine::Resources::SetFolder(engine::Resources::DefaultFolder);
+}
+
+TEST(ShippedTables, EveryCharacterOfATableHasAGlyphInItsFonts) {
+    engine::Engine e;
+    ui::UISystem& system = e.GetService<ui::UISystem>();
+    for (const auto& table : ListedTables()) {
+        const std::string file = table.value("file", "");
+        std::vector<std::string> fonts;
+        for (const char* field : {"fontName", "boldFontName"})
+            if (table.contains(field)) fonts.push_back(table[field]);
+        if (fonts.empty()) fonts = {system.defaultFontName, system.defaultBoldFontName};
+        for (const std::string& name : fonts) {
+            std::shared_ptr<ui::Font> font = system.GetFont(name);
+            ASSERT_TRUE(font && font->valid()) << file << ": " << name;
+            std::set<char32_t> missing;
+            for (const auto& [key, value] : ValuesOf(file))
+                for (char32_t c : ui::DecodeUtf8(value))
+                    if (c != U' ' && c != U'\n' && !font->HasGlyph(c)) missing.insert(c);
+            std::string shown;
+            for (char32_t c : missing) shown += " U+" + std::to_string(static_cast<unsigned>(c));
+            EXPECT_TRUE(missing.empty()) << file << " in " << name << " lacks" << shown;
+        }
+    }
     engine::Resources::SetFolder(engine::Resources::DefaultFolder);
 }
 
