@@ -10,6 +10,7 @@
 #include <string>
 
 #include "cutting/contour_picker_widget.h"
+#include "cutting/user_stones.h"
 #include "flow/custom_tags.h"
 #include "flow/final_screen_controller.h"
 #include "flow/game_controller.h"
@@ -24,11 +25,14 @@
 #include "platform/engine.h"
 #include "platform/mesh_renderer.h"
 #include "platform/physics.h"
+#include "platform/prefs.h"
 #include "platform/ui.h"
 #include "player/saturating.h"
 #include "player/user_data.h"
 #include "polishing/polish_machine.h"
 #include "polishing/tools_picker_widget.h"
+#include "shops/shop_contour_tab_controller.h"
+#include "shops/shop_tabs_controller.h"
 
 namespace app {
 
@@ -52,6 +56,7 @@ constexpr double kAdAnswerSeconds = 4.0;   // an ad press unanswered (no overlay
 constexpr double kClosePressSeconds = 1.0;  // between presses of an ad's close button
 constexpr double kPopupLookSeconds = 4.5;   // the order-completed popup's bars grow before continue
 constexpr double kRatingReadSeconds = 1.5;  // the rating popup is up this long before the bot closes it
+constexpr double kShopStepSeconds = 3.0;    // a shop window, its buy or its sweep that takes longer is given up
 
 // The sandbox ad network's overlay (platform/ads_sandbox, named here so the
 // bot does not link it): a root object whose children are on screen while an
@@ -319,6 +324,15 @@ struct AutoplayBot::State {
     double closePressedAt = -1;
     double ratingSeenAt = -1;   // when the rating popup came up after this order
 
+    // A contour bought in the shop on the order screen, once per order, when
+    // the coins are there; the contours bought so far, to note the orders
+    // that come with one.
+    enum class ShopVisit { Untried, Opening, Sweeping, Closing, Over };
+    ShopVisit shop = ShopVisit::Untried;
+    double shopStepAt = 0;
+    int moneyBeforeShop = 0;
+    std::vector<int> boughtContours;
+
     bool AdAnswerOverdue(const engine::Engine& e) const {
         return e.time() - std::max(adPressedAt, overlaySeenAt) > kAdAnswerSeconds;
     }
@@ -401,6 +415,7 @@ struct AutoplayBot::State {
         popupOn = nullptr;
         wantedTool = wantedDecor = -1;
         ratingSeenAt = -1;
+        shop = ShopVisit::Untried;
         EnterStep(e, gc.currentStep());
     }
 
@@ -426,6 +441,7 @@ struct AutoplayBot::State {
         if (arrived && arrivedAt < 0) arrivedAt = e.time();
         const bool ready = (arrived && e.time() - arrivedAt > 0.4) || since > 6.0;
         if (!ready || (acted && e.time() - actedAt < 1.0)) return;
+        if (VisitShop(e)) return;
         const float w = static_cast<float>(e.screen().width), h = static_cast<float>(e.screen().height);
         for (Vector2 at : {Vector2{w * 0.5f, h * 0.5f}, Vector2{w * 0.3f, h * 0.6f}, Vector2{w * 0.7f, h * 0.45f}})
             if (!OnBlockingControl(e, at)) {
@@ -434,6 +450,67 @@ struct AutoplayBot::State {
             }
         acted = true;
         actedAt = e.time();
+    }
+
+    // Opens the shop, buys a random contour, lets the sweep end and closes
+    // the shop; true while the visit goes on.
+    bool VisitShop(engine::Engine& e) {
+        if (shop == ShopVisit::Over || !game) return false;
+        auto* tab = e.FindObjectOfType<ShopContourTabController>();
+        auto* tabs = e.FindObjectOfType<ShopTabsController>();
+        const bool overdue = e.time() - shopStepAt > kShopStepSeconds;
+        switch (shop) {
+            case ShopVisit::Untried: {
+                const int price = ShopContourTabController::PriceAfter(
+                    engine::Prefs().GetInt(ShopContourTabController::ShapesPricePref, 0));
+                if (UserData::Instance().GetMoney() < price || cutting::UserStones::Instance().GetLockedContours().empty() ||
+                    !Usable(game->PolishShopBtn.get())) {
+                    shop = ShopVisit::Over;
+                    return false;
+                }
+                Tap(CentreOf(*game->PolishShopBtn));
+                moneyBeforeShop = UserData::Instance().GetMoney();
+                shop = ShopVisit::Opening;
+                shopStepAt = e.time();
+                return true;
+            }
+            case ShopVisit::Opening:
+                if (tab && tab->sweeping()) {
+                    order.boughtContour = tab->chosen();
+                    // The order's line counts what the order paid, not what the shop took.
+                    moneyAtStart = SaturatingSub(moneyAtStart, moneyBeforeShop - UserData::Instance().GetMoney());
+                    shop = ShopVisit::Sweeping;
+                    shopStepAt = e.time();
+                } else if (tab && Usable(tab->buyButton.get()) && actions.empty()) {
+                    Tap(CentreOf(*tab->buyButton));
+                    Wait(2);
+                } else if (overdue) {
+                    shop = ShopVisit::Closing;
+                }
+                return true;
+            case ShopVisit::Sweeping:
+                if (tab && tab->sweeping() && !overdue) return true;
+                if (order.boughtContour >= 0) boughtContours.push_back(order.boughtContour);
+                shop = ShopVisit::Closing;
+                shopStepAt = e.time();
+                return true;
+            case ShopVisit::Closing:
+                if (!tabs) {
+                    shop = ShopVisit::Over;
+                    return false;
+                }
+                if (overdue) {
+                    GiveUp("the shop does not close");
+                    return true;
+                }
+                if (actions.empty() && Usable(tabs->closeButton.get())) {
+                    Tap(CentreOf(*tabs->closeButton));
+                    Wait(2);
+                }
+                return true;
+            case ShopVisit::Over: break;
+        }
+        return false;
     }
 
     void Cut(engine::Engine& e, GameController& gc, double since) {
@@ -710,6 +787,8 @@ struct AutoplayBot::State {
 
     void Final(engine::Engine& e, double since) {
         order.contour = GameController::GemIndexToCheck;
+        order.shopContour = order.contour != order.boughtContour &&
+                            std::find(boughtContours.begin(), boughtContours.end(), order.contour) != boughtContours.end();
         if (since < 1.5) return;
         if ((paid || claimAd != AdTry::Untried) && Popups(e)) return;
         auto* screen = e.FindObjectOfType<FinalScreenController>();
@@ -774,6 +853,8 @@ std::string AutoplayBot::FormatReport(const OrderReport& r, int number) {
     if (!r.tool.empty()) text += ", " + r.tool;
     if (!r.metal.empty()) text += ", " + r.metal;
     if (r.rewardedContour) text += ", rewarded contour";
+    if (r.shopContour) text += ", shop contour";
+    if (r.boughtContour != -1) text += ", bought contour " + std::to_string(r.boughtContour);
     if (r.tripled) text += ", x3 claimed";
     if (r.newTool != -1) text += ", new tool " + std::to_string(r.newTool);
     if (r.newDecor != -1) text += ", new decoration " + std::to_string(r.newDecor);

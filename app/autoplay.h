@@ -20,6 +20,11 @@
 // bot plays the same without an ads manager. The order's line then ends in
 // ", rewarded contour" and/or ", x3 claimed" when those ads paid off.
 //
+// On the order screen, when the coins pay for a contour in the shop, the bot
+// opens the shop, buys one, lets the highlight sweep end and closes the shop
+// before it takes the order; that order's line ends in ", bought contour N",
+// and a later order cut in a contour it bought says ", shop contour".
+//
 // When the rating popup comes up after an order's final screen, the bot logs
 // "autoplay: order 5 rating popup at frame N", waits a moment and closes it.
 //
@@ -59,6 +64,8 @@ public:
         bool tripled = false;          // the claim's ad tripled the payout
         int newTool = -1;              // the tool a new-tool popup gave for an ad
         int newDecor = -1;             // the decoration a new-decoration popup gave for an ad
+        int boughtContour = -1;        // the contour bought in the shop before the order was taken
+        bool shopContour = false;      // the order's contour is one bought in the shop earlier
     };
 
     // Plays `orders` orders; each finished one is handed to `report` (by

@@ -11,6 +11,7 @@
 #include "platform/scene_types.h"
 #include "player/scene_types.h"
 #include "polishing/scene_types.h"
+#include "shops/scene_types.h"
 #include "ui/scene_types.h"
 
 namespace content {
@@ -27,6 +28,7 @@ void RegisterSceneTypes(engine::SceneRegistry& registry) {
     RegisterCuttingSceneTypes(registry);
     RegisterPolishingSceneTypes(registry);
     RegisterMeltingSceneTypes(registry);
+    RegisterShopsSceneTypes(registry);
     RegisterOrdersSceneTypes(registry);
     RegisterPlayerSceneTypes(registry);
     notifications::RegisterSceneTypes(registry);

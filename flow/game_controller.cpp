@@ -21,6 +21,7 @@
 #include "platform/physics.h"
 #include "player/user_data.h"
 #include "polishing/polish_machine_logic.h"
+#include "shops/shop_tabs_controller.h"
 #include "ui/localization_manager.h"
 
 using engine::GameObject;
@@ -54,6 +55,15 @@ void GameController::Awake() {
 void GameController::Start() {
     PolishMachineLogic::ActiveToolId = -1;
     StartLevel();
+}
+
+void GameController::OnEnable() {
+    _shopClosedSubscription = ShopTabsController::OnShopClosed->Subscribe([this] { OnShopClosed(); });
+}
+
+void GameController::OnDisable() {
+    ShopTabsController::OnShopClosed->Unsubscribe(_shopClosedSubscription);
+    _shopClosedSubscription = 0;
 }
 
 void GameController::OnDestroy() {

@@ -318,6 +318,8 @@ public:
     // ---- lifecycle ----
     void Awake() override;
     void Start() override;
+    void OnEnable() override;
+    void OnDisable() override;
     void FixedUpdate() override;
     void Update() override;
     void OnApplicationPause(bool paused) override;
@@ -386,5 +388,6 @@ private:
     bool _cashTaken = false;            // the take-cash button credits once per sell step
     engine::Ref<engine::Camera> _cam;
     std::vector<engine::Ref<ui::Outline>> _polishButtonOutlines;  // of the polish button's "Text"
+    int _shopClosedSubscription = 0;  // ShopTabsController::OnShopClosed, while enabled
 
 };

@@ -9,6 +9,7 @@
 #include "orders/decors_configs.h"
 #include "orders/user_decors.h"
 #include "player/user_data.h"
+#include "shops/shop_tabs_controller.h"
 #include "ui/localization_manager.h"
 
 namespace {
@@ -34,10 +35,12 @@ void TurnToFinalRotation(engine::Transform& object, float r) {
 
 void OrderScreenController::Awake() {
     if (!Instance) Instance = this;
+    _shopClosedSubscription = ShopTabsController::OnShopClosed->Subscribe([this] { OnShopClosed(); });
 }
 
 void OrderScreenController::OnDestroy() {
     if (Instance == this) Instance = nullptr;
+    ShopTabsController::OnShopClosed->Unsubscribe(_shopClosedSubscription);
 }
 
 // ---- set-up ----

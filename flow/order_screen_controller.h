@@ -107,5 +107,6 @@ private:
     bool IsComplexOrder() const { return false; }
 
     bool _orderTaken = false;  // the press that starts cutting happened
+    int _shopClosedSubscription = 0;  // ShopTabsController::OnShopClosed
 
 };

@@ -3,8 +3,13 @@
 #include "ui/localization_components.h"
 #include "ui/localization_manager.h"
 #include "ui/objects_pool.h"
+#include "ui/page_scroll_rect.h"
 #include "ui/pool_object.h"
+#include "ui/progress_bar.h"
 #include "ui/resource_manager.h"
+#include "ui/ui_click_handler.h"
+#include "ui/window.h"
+#include "ui/windows_manager.h"
 
 namespace BaseModule {
 
@@ -17,6 +22,11 @@ void RegisterSceneTypes(engine::SceneRegistry& r) {
     r.AddComponentType<ObjectsPool>("ObjectsPool");
     r.AddComponentType<PoolObject>("PoolObject");
     r.AddComponentType<ResourceManager>("ResourceManager");
+    r.AddComponentType<Window>("Window");
+    r.AddComponentType<WindowsManager>("WindowsManager");
+    r.AddComponentType<PageScrollRect>("PageScrollRect");
+    r.AddComponentType<ProgressBar>("ProgressBar");
+    r.AddComponentType<UIClickHandler>("UIClickHandler");
 }
 
 }  // namespace BaseModule

@@ -7,7 +7,8 @@
 namespace BaseModule {
 
 // LocalizationManager, LocalizedText, LocalizedButton, LocalizedImage,
-// ObjectsPool, PoolObject, ResourceManager.
+// ObjectsPool, PoolObject, ResourceManager, Window, WindowsManager,
+// PageScrollRect, ProgressBar, UIClickHandler.
 void RegisterSceneTypes(engine::SceneRegistry& registry);
 
 }  // namespace BaseModule

@@ -194,6 +194,23 @@ SpritePtr Close() {
     return p.ToSprite("Close", 100.0f);
 }
 
+// A shopping bag with two handles: the game screen's shop button.
+SpritePtr ShopBag() {
+    Painter p(96, 96);
+    p.StrokeCircle({38, 62}, 11, 5, kWhite);
+    p.StrokeCircle({58, 62}, 11, 5, kWhite);
+    p.FillRoundedRect({16, 10}, {80, 62}, 10, kWhite);
+    return p.ToSprite("ShopBag", 100.0f);
+}
+
+// A padlock: a locked contour in the shop (tinted by the tile).
+SpritePtr Lock() {
+    Painter p(96, 96);
+    p.StrokeCircle({48, 58}, 18, 8, kWhite);
+    p.FillRoundedRect({20, 10}, {76, 58}, 10, kWhite);
+    return p.ToSprite("Lock", 100.0f);
+}
+
 SpritePtr Card() {
     Painter p(200, 200);
     p.FillRoundedRect({0, 0}, {200, 200}, 40, WithAlpha(Rgb(120, 80, 110), 0.25f));
@@ -274,6 +291,8 @@ SpritePtr MakeIcon(std::string_view name) {
         {"rate_star_full", [] { return RateStar(true); }},
         {"bubble", Bubble},
         {"card", Card},
+        {"shop", ShopBag},
+        {"lock", Lock},
         {"step0", [] { return StepIcon(0); }},
         {"step1", [] { return StepIcon(1); }},
         {"step2", [] { return StepIcon(2); }},

@@ -36,7 +36,7 @@ Icons MakeIcons();
 // One icon by its name in the scene files: "rounded", "pill", "disc", "ring",
 // "frame", "restart", "vibro_on", "vibro_off", "coin", "hand", "check",
 // "video", "arrow_down", "star", "rate_star_empty", "rate_star_full",
-// "bubble", "card", "step0" .. "step4";
+// "bubble", "card", "shop", "lock", "step0" .. "step4";
 // nullptr for any other name.
 SpritePtr MakeIcon(std::string_view name);
 

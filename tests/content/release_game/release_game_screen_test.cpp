@@ -33,10 +33,9 @@ using Names = std::vector<std::string>;
 
 // The game controller's references of screens that are not on the game screen
 // yet: complex orders (decorationStepObjects, ComplexOrderContainer,
-// ComplexClientOrderPreview) and the polishing-machine shop (PolishShopBtn,
-// PolishShopScreen). Every other declared reference, asset and list is filled.
-const Names kControllerLeftEmpty{"decorationStepObjects", "PolishShopBtn", "PolishShopScreen",
-                                 "ComplexOrderContainer", "ComplexClientOrderPreview"};
+// ComplexClientOrderPreview). Every other declared reference, asset and list
+// is filled.
+const Names kControllerLeftEmpty{"decorationStepObjects", "ComplexOrderContainer", "ComplexClientOrderPreview"};
 
 // The shipped file builds without one error: every object, component, field
 // and asset it names is known, and no registration is made twice.
@@ -198,10 +197,12 @@ TEST_F(ReleaseGameTest, SystemLanguagePicksTheTexts) {
         const char* header;
         const char* shape;
     };
-    // Ukrainian and Belarusian read the Russian table, the contour names too.
+    // Ukrainian and German have their own tables; Belarusian reads the
+    // Russian one and a language without a table the English one, the
+    // contour names too.
     for (const Case& c : {Case{"English", "Order 1", "Round"}, Case{"Russian", "Заказ 1", "Круг"},
-                          Case{"Ukrainian", "Заказ 1", "Круг"}, Case{"Belarusian", "Заказ 1", "Круг"},
-                          Case{"German", "Order 1", "Round"}}) {
+                          Case{"Ukrainian", "Замовлення 1", "Коло"}, Case{"Belarusian", "Заказ 1", "Круг"},
+                          Case{"German", "Auftrag 1", "Rund"}, Case{"Dutch", "Order 1", "Round"}}) {
         SCOPED_TRACE(c.language);
         TearDown();
         language = c.language;
