@@ -46,7 +46,10 @@ MoPubMediator::~MoPubMediator() { Unsubscribe(); }
 
 void MoPubMediator::Initilalize(const std::map<std::string, AdBlock>& adBlocks, const AdsConfig& config) {
     if (sdk_.IsInitialized()) return;
-    MoPubAdBlocks = adBlocks;
+    // AdBlock's members are const, so the map is refilled rather than
+    // assigned (libc++ assigns the kept nodes' values).
+    MoPubAdBlocks.clear();
+    MoPubAdBlocks.insert(adBlocks.begin(), adBlocks.end());
     // A second call while the SDK is still initialising must not add a
     // second set of handlers.
     if (unsubscribers_.empty()) Subscribe();

@@ -2,6 +2,9 @@
 
 #include <charconv>
 #include <cmath>
+#ifdef __EMSCRIPTEN__
+#include <cstdlib>
+#endif
 
 namespace engine::desktop {
 namespace {
@@ -78,7 +81,13 @@ nlohmann::json FloatJson(float value) {
     char buffer[64];
     auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
     double shortest = 0;
+#ifdef __EMSCRIPTEN__
+    // emscripten's libc++ has no floating-point from_chars.
+    *result.ptr = '\0';
+    shortest = std::strtod(buffer, nullptr);
+#else
     std::from_chars(buffer, result.ptr, shortest);
+#endif
     return shortest;
 }
 
