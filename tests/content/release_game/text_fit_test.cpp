@@ -1,6 +1,7 @@
 // Every text of every screen fits its box: each label of the game screen and
 // the showcase is laid out with every text it can show (each localization
-// key in English and Russian, with sample numbers where the game adds them)
+// key in every language the game ships, with sample numbers where the game
+// adds them)
 // at a portrait phone, a tall phone and a landscape window. A failure names
 // the key, the label, the screen, the language and the window.
 #include <gtest/gtest.h>
@@ -75,7 +76,17 @@ struct Window {
     int width, height;
 };
 const Window kWindows[] = {{720, 1280}, {1080, 1920}, {1280, 720}};
-const char* const kLanguages[] = {"English", "Russian"};
+// Every language the game ships, with its table.
+struct Language {
+    const char* name;
+    const char* table;
+};
+void PrintTo(const Language& language, std::ostream* out) { *out << language.name; }
+const Language kLanguages[] = {
+    {"English", "en.json"},    {"Russian", "ru.json"},   {"Ukrainian", "uk.json"},  {"German", "de.json"},
+    {"French", "fr.json"},     {"Spanish", "es.json"},   {"Portuguese", "pt_br.json"}, {"Italian", "it.json"},
+    {"Turkish", "tr.json"},    {"Polish", "pl.json"},    {"Japanese", "ja.json"},   {"ChineseSimplified", "zh_hans.json"},
+};
 
 std::vector<std::string> TableKeys(const std::string& file) {
     std::ifstream in(std::string(JEWELRY_CONTENT_DATA) + "/localization/" + file);
@@ -164,7 +175,7 @@ std::string Check(ui::Text& label, const std::string& text, Rect window) {
     return problems;
 }
 
-class TextFit : public ::testing::Test {
+class TextFit : public ::testing::TestWithParam<Language> {
 protected:
     void SetUp() override { previous_ = engine::Resources::folder(); }
     void TearDown() override {
@@ -194,10 +205,11 @@ private:
     std::filesystem::path previous_;
 };
 
-TEST_F(TextFit, EveryKeyOfEveryLanguageFitsEveryLabelItIsShownOn) {
+TEST_P(TextFit, EveryKeyFitsEveryLabelItIsShownOn) {
     std::set<std::string> shown;
     std::vector<std::string> failures;
-    for (const char* language : kLanguages) {
+    {
+        const char* language = GetParam().name;
         for (const Window& w : kWindows) {
             engine::Engine& e = Open(content::kGameScreen, language, w);
             const Rect window{0, 0, static_cast<float>(w.width), static_cast<float>(w.height)};
@@ -232,7 +244,7 @@ TEST_F(TextFit, EveryKeyOfEveryLanguageFitsEveryLabelItIsShownOn) {
                 if (*c.key) shown.insert(c.key);
                 check(*label, *c.key ? c.key : "(number)", text);
             }
-            for (const std::string& key : TableKeys(std::string(language) == "Russian" ? "ru.json" : "en.json")) {
+            for (const std::string& key : TableKeys(GetParam().table)) {
                 if (key.rfind("shape_", 0) != 0) continue;
                 ui::Text* label = LabelAt(e, kFigureLabel);
                 ASSERT_NE(label, nullptr);
@@ -243,11 +255,13 @@ TEST_F(TextFit, EveryKeyOfEveryLanguageFitsEveryLabelItIsShownOn) {
     }
     for (const std::string& failure : failures) ADD_FAILURE() << failure;
     // A key no screen shows is one this test does not check.
-    for (const char* table : {"en.json", "ru.json"})
-        for (const std::string& key : TableKeys(table))
-            EXPECT_TRUE(shown.count(key) || kKeysOfNoScreenYet.count(key))
-                << "key \"" << key << "\" of " << table << " is shown by no label this test knows";
+    for (const std::string& key : TableKeys(GetParam().table))
+        EXPECT_TRUE(shown.count(key) || kKeysOfNoScreenYet.count(key))
+            << "key \"" << key << "\" of " << GetParam().table << " is shown by no label this test knows";
 }
+
+INSTANTIATE_TEST_SUITE_P(Languages, TextFit, ::testing::ValuesIn(kLanguages),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(TextFit, TheShowcasesLabelsFitTheirBoxes) {
     for (const Window& w : kWindows) {
