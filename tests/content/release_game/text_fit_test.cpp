@@ -15,14 +15,17 @@
 #include <string>
 #include <vector>
 
+#include "content/loading/loading_screen.h"
 #include "content/release_game/release_game.h"
 #include "content/showcase/showcase.h"
+#include "flow/loading.h"
 #include "platform/device.h"
 #include "platform/engine.h"
 #include "platform/memory_prefs.h"
 #include "platform/platform.h"
 #include "platform/resources.h"
 #include "platform/ui.h"
+#include "shops/shop_window.h"
 #include "ui/localization_components.h"
 #include "ui/localization_manager.h"
 
@@ -69,8 +72,8 @@ const CodeText kCodeTexts[] = {
 };
 // Contour names land on the cut step's figure label.
 constexpr const char* kFigureLabel = "GameUI/SharpUI/OuterFigureName";
-// Keys of screens that do not exist yet (the loading screen).
-const std::set<std::string> kKeysOfNoScreenYet = {"loading", "play_upper_case", "policy"};
+// Keys no screen shows yet.
+const std::set<std::string> kKeysOfNoScreenYet = {};
 
 struct Window {
     int width, height;
@@ -91,7 +94,8 @@ const Language kLanguages[] = {
 std::vector<std::string> TableKeys(const std::string& file) {
     std::ifstream in(std::string(JEWELRY_CONTENT_DATA) + "/localization/" + file);
     std::vector<std::string> keys;
-    for (const auto& item : nlohmann::json::parse(in)["items"]) keys.push_back(item["key"].get<std::string>());
+    const nlohmann::json table = nlohmann::json::parse(in);  // kept: the loop runs over a part of it
+    for (const auto& item : table["items"]) keys.push_back(item["key"].get<std::string>());
     return keys;
 }
 
@@ -129,12 +133,29 @@ std::string Describe(Rect r) {
     return s.str();
 }
 
+bool IsCjk(char32_t c) {
+    return (c >= 0x3000 && c <= 0x30FF) || (c >= 0x3400 && c <= 0x9FFF) || (c >= 0xF900 && c <= 0xFAFF) ||
+           (c >= 0xFF00 && c <= 0xFFEF);
+}
+
+// Characters a Japanese or Chinese line must not start with (closing
+// punctuation, the long-vowel mark, small kana).
+bool NoLineStart(char32_t c) {
+    static const std::u32string kClosers = U"、。，．！？）」』】〕ー・：；ぁぃぅぇぉっゃゅょァィゥェォッャュョ!?)";
+    return kClosers.find(c) != std::u32string::npos;
+}
+
 // A line may start only after a space, a newline, a dash or a zero-width
-// space: anything else splits a word.
+// space, or between two characters of Chinese or Japanese (where words are
+// not separated) unless the second must not begin a line: anything else
+// splits a word.
 bool BreaksAWord(const std::u32string& s, std::size_t lineStart) {
     const char32_t before = s[lineStart - 1];
-    return !(before == U' ' || before == U'\t' || before == U'\n' || before == U'-' || before == U'\u2013' ||
-             before == U'\u2014' || before == U'\u200B');
+    const char32_t after = lineStart < s.size() ? s[lineStart] : U' ';
+    if (before == U' ' || before == U'\t' || before == U'\n' || before == U'-' || before == U'\u2013' ||
+        before == U'\u2014' || before == U'\u200B')
+        return false;
+    return !((IsCjk(before) || IsCjk(after)) && !NoLineStart(after));
 }
 
 // Problems of one label showing `text`; empty when it fits.
@@ -195,6 +216,7 @@ protected:
         e_->screen().height = w.height;
         content::RegisterReleaseGame(*e_);
         content::RegisterShowcase(*e_);
+        content::RegisterLoadingScreen(*e_);
         e_->LoadScreen(screen);
         e_->Step(1.0f / 60.0f);
         return *e_;
@@ -213,8 +235,8 @@ TEST_P(TextFit, EveryKeyFitsEveryLabelItIsShownOn) {
         for (const Window& w : kWindows) {
             engine::Engine& e = Open(content::kGameScreen, language, w);
             const Rect window{0, 0, static_cast<float>(w.width), static_cast<float>(w.height)};
-            const std::string where = std::string(" on ") + content::kGameScreen + ", " + language + ", " +
-                                      std::to_string(w.width) + "x" + std::to_string(w.height);
+            const std::string size = std::to_string(w.width) + "x" + std::to_string(w.height);
+            std::string where = std::string(" on ") + content::kGameScreen + ", " + language + ", " + size;
             auto check = [&](ui::Text& label, const std::string& key, const std::string& text) {
                 const std::string original = label.text;
                 const std::string problems = Check(label, text, window);
@@ -223,17 +245,28 @@ TEST_P(TextFit, EveryKeyFitsEveryLabelItIsShownOn) {
                     failures.push_back("key \"" + key + "\" (\"" + text + "\") at " + PathOf(label.gameObject()) +
                                        where + ":" + problems);
             };
-            // Labels that carry their key.
-            for (auto* localized : e.FindObjectsOfType<BaseModule::LocalizedText>(true)) {
-                auto* label = localized->GetComponent<ui::Text>();
-                if (!label || !BaseModule::LocalizationManager::HasLocalizedValue(localized->key)) continue;
-                const std::string original = label->text;
-                localized->SetText(localized->key);
-                const std::string text = label->text;
-                label->text = original;
-                shown.insert(localized->key);
-                check(*label, localized->key, text);
-            }
+            // Labels that carry their key: on the game screen, then with
+            // the shop window open over it (its window and tiles are made
+            // when it opens).
+            auto checkLocalized = [&](engine::Engine& screen) {
+                for (auto* localized : screen.FindObjectsOfType<BaseModule::LocalizedText>(true)) {
+                    auto* label = localized->GetComponent<ui::Text>();
+                    if (!label || !BaseModule::LocalizationManager::HasLocalizedValue(localized->key)) continue;
+                    const std::string original = label->text;
+                    localized->SetText(localized->key);
+                    const std::string text = label->text;
+                    label->text = original;
+                    shown.insert(localized->key);
+                    check(*label, localized->key, text);
+                }
+            };
+            checkLocalized(e);
+            auto shops = e.FindObjectsOfType<ShopScreen>(true);
+            ASSERT_EQ(shops.size(), 1u);
+            shops[0]->gameObject().SetActive(true);
+            for (int frame = 0; frame < 3; ++frame) e.Step(1.0f / 60.0f);
+            checkLocalized(e);
+            shops[0]->gameObject().SetActive(false);
             // Texts the code writes.
             for (const CodeText& c : kCodeTexts) {
                 ui::Text* label = LabelAt(e, c.label);
@@ -248,6 +281,23 @@ TEST_P(TextFit, EveryKeyFitsEveryLabelItIsShownOn) {
                 if (key.rfind("shape_", 0) != 0) continue;
                 ui::Text* label = LabelAt(e, kFigureLabel);
                 ASSERT_NE(label, nullptr);
+                shown.insert(key);
+                check(*label, key, BaseModule::LocalizationManager::GetLocalizedValue(key));
+            }
+            // The loading screen with its privacy-policy panel.
+            where = std::string(" on ") + content::kLoadingScreen + ", " + language + ", " + size;
+            engine::Engine& loadingScreen = Open(content::kLoadingScreen, language, w);
+            checkLocalized(loadingScreen);
+            auto loading = loadingScreen.FindObjectsOfType<Loading>(true);
+            ASSERT_EQ(loading.size(), 1u);
+            ASSERT_TRUE(loading[0]->loadingText && loading[0]->playButtonText && loading[0]->policyText);
+            const std::pair<ui::Text*, const char*> loadingTexts[] = {
+                {loading[0]->loadingText->GetComponent<ui::Text>(), "loading"},
+                {loading[0]->playButtonText.get(), "play_upper_case"},
+                {loading[0]->policyText.get(), "policy"},
+            };
+            for (auto [label, key] : loadingTexts) {
+                ASSERT_NE(label, nullptr) << key;
                 shown.insert(key);
                 check(*label, key, BaseModule::LocalizationManager::GetLocalizedValue(key));
             }
