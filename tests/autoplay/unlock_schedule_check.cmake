@@ -34,14 +34,7 @@ if(NOT decor_orders STREQUAL "3;6;9;12")
 endif()
 
 # And the store agrees.
-function(stored key out_var)
-  execute_process(COMMAND ${SQLITE3} ${DATA}/prefs.db "SELECT value FROM prefs WHERE key = '${key}'"
-                  OUTPUT_VARIABLE value RESULT_VARIABLE result OUTPUT_STRIP_TRAILING_WHITESPACE)
-  if(NOT result EQUAL 0)
-    message(FATAL_ERROR "could not read ${key} from ${DATA}/prefs.db")
-  endif()
-  set(${out_var} "${value}" PARENT_SCOPE)
-endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/stored_value.cmake)
 stored(opened_machines_ids tools)
 stored(user_decors decors)
 stored(progress_level level)

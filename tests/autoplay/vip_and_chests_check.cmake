@@ -21,14 +21,7 @@ expect_line("order 4: level 3, ")  # a VIP order keeps the level number
 expect_line("order 5: level 4, [^\n]*, chests [3-9] \\([0-9]+ coins")
 expect_line("order 6: level 5, [^\n]*, VIP diadem \\(5/5 stones\\)")
 
-function(stored key out_var)
-  execute_process(COMMAND ${SQLITE3} ${DATA}/prefs.db "SELECT value FROM prefs WHERE key = '${key}'"
-                  OUTPUT_VARIABLE value RESULT_VARIABLE result OUTPUT_STRIP_TRAILING_WHITESPACE)
-  if(NOT result EQUAL 0)
-    message(FATAL_ERROR "could not read ${key} from ${DATA}/prefs.db")
-  endif()
-  set(${out_var} "${value}" PARENT_SCOPE)
-endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/stored_value.cmake)
 # Two complex orders done: the third (the bracelet: cushion, emerald,
 # cushion) is next, at its first slot, after the two ordinary orders that are
 # done already; the level after the last paid one has begun it.
