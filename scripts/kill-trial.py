@@ -17,7 +17,9 @@ After each kill, before the next start, prefs.db must
   - hold PlayerMoney no lower than at the run's start plus the coins of every
     order the run reported paid, and PlayerMoney + pending_payout (the coins
     owed by an order whose final screen was showing) no lower than before the
-    run: the game never spends coins, so any drop is a lost payout.
+    run, less what the bot spent in the shop (the contours it bought, counted
+    by shapes_bought_count, and one whose delivery shop_pending_contour still
+    awaits): any other drop is a lost payout.
   - PlayerMoney rise by no more than the run's reported orders, the payout
     owed at its start and one more order (a second credit of a payout would
     show as more), else a payout paid twice.
@@ -42,7 +44,22 @@ import time
 from pathlib import Path
 
 ORDER_LINE = re.compile(r"^order (\d+): level (\d+), contour \d+, coins (-?\d+)")
-KEYS = ("PlayerMoney", "progress_level", "pending_payout")
+CHEST_COINS = re.compile(r", chests \d+ \((\d+) coins")
+KEYS = ("PlayerMoney", "progress_level", "pending_payout", "shapes_bought_count", "shop_pending_contour")
+# The shop's contour prices: purchase n (from 0) costs SHAPE_PRICES[min(n, 3)].
+SHAPE_PRICES = (500, 1000, 1500, 2000)
+
+
+def shop_spend(before, after):
+    """(least, most) coins the contours bought between two stores cost: the
+    delivered ones, and at most the one still awaiting delivery."""
+    bought0 = before.get("shapes_bought_count", 0)
+    bought = after.get("shapes_bought_count", 0)
+    delivered = sum(SHAPE_PRICES[min(n, 3)] for n in range(bought0, bought))
+    waiting = SHAPE_PRICES[min(bought, 3)] if "shop_pending_contour" in after else 0
+    waited = SHAPE_PRICES[min(bought0, 3)] if "shop_pending_contour" in before else 0
+    # A purchase awaiting delivery before the run was paid before it.
+    return max(delivered - waited, 0), delivered + waiting
 
 
 def read_store(folder):
@@ -57,7 +74,7 @@ def read_store(folder):
             if verdict != [("ok",)]:
                 return None, f"integrity_check: {verdict[:3]}"
             rows = con.execute(
-                "SELECT key, value FROM prefs WHERE key IN (?, ?, ?)", KEYS
+                "SELECT key, value FROM prefs WHERE key IN (" + ", ".join("?" * len(KEYS)) + ")", KEYS
             ).fetchall()
         finally:
             con.close()
@@ -111,6 +128,10 @@ class Run:
             if m:
                 found.append((int(m.group(2)), int(m.group(3))))
         return found
+
+    def chest_coins(self):
+        """The coins of the chests the run's orders reported opening."""
+        return sum(int(m.group(1)) for line in self.lines for m in [CHEST_COINS.search(line)] if m)
 
 
 class Figures:
@@ -181,7 +202,8 @@ def trial(args):
                 figures.lost_levels += 1
                 figures.problem("lost level", f"{where}: progress_level {level} after {level0}, "
                                 f"last reported order at level {reported_level}")
-            lost = max(money0 + reported_pay - money, money0 + pending0 - money - pending, 0)
+            spent_least, spent_most = shop_spend(before, after)
+            lost = max(money0 + reported_pay - spent_most - money, money0 + pending0 - spent_most - money - pending, 0)
             if lost:
                 figures.lost_coins += lost
                 figures.problem("lost coins", f"{where}: money {money} + pending {pending} after "
@@ -190,7 +212,8 @@ def trial(args):
             # reported, the payout that was owed and one order killed between
             # its credit and its report (a coarse bound: that order may be
             # tripled and of a higher level than any reported yet).
-            if largest_pay and money - money0 > max(pending0, 0) + reported_pay + 6 * largest_pay:
+            gained = money - money0 + spent_least - run.chest_coins()
+            if largest_pay and gained > max(pending0, 0) + reported_pay + 6 * largest_pay:
                 figures.twice += 1
                 figures.problem("paid twice", f"{where}: money {money} from {money0} + pending {pending0}, "
                                 f"reported paid {reported_pay}")
