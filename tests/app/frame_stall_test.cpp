@@ -31,9 +31,11 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr double kSlowSeconds = 10;
-// Far above any frame of this game; it catches a call that waits on the
-// network (seconds), not a frame that is merely slow.
-constexpr double kBlockingStepSeconds = 1.5;
+// A client that waited in Send would hold a frame for the slow server's
+// whole answer time; half of it is far above any frame of this game, the
+// screen loads of a sanitized build on a busy machine included (the loading
+// screen now hands over to the game screen inside this loop).
+constexpr double kBlockingStepSeconds = kSlowSeconds / 2;
 
 std::string SandboxBlocks() {
     std::ifstream in(std::string(JEWELRY_CONTENT_DATA) + "/ads/sandbox_blocks.json");
