@@ -295,6 +295,7 @@ struct AutoplayBot::State {
     bool gaveUp = false;
 
     std::deque<Action> actions;
+    PointerSink sink;
     bool held = false;
     Vector2 pointer;
 
@@ -381,21 +382,33 @@ struct AutoplayBot::State {
     }
     void Wait(int frames) { actions.push_back({Action::Kind::Wait, {}, frames}); }
 
+    void Send(engine::Engine& e, PointerChange::Kind kind, Vector2 at) {
+        if (sink) {
+            sink({kind, at});
+            return;
+        }
+        engine::Input& input = e.input();
+        switch (kind) {
+            case PointerChange::Kind::Press: input.SetPointer(at, true); break;
+            case PointerChange::Kind::Move: input.MovePointer(at); break;
+            case PointerChange::Kind::Release: input.SetPointer(at, false); break;
+        }
+    }
+
     void RunAction(engine::Engine& e) {
         Action& a = actions.front();
-        engine::Input& input = e.input();
         switch (a.kind) {
             case Action::Kind::Press:
-                input.SetPointer(a.at, true);
+                Send(e, PointerChange::Kind::Press, a.at);
                 held = true;
                 pointer = a.at;
                 break;
             case Action::Kind::Move:
-                input.MovePointer(a.at);
+                Send(e, PointerChange::Kind::Move, a.at);
                 pointer = a.at;
                 break;
             case Action::Kind::Release:
-                input.SetPointer(a.at, false);
+                Send(e, PointerChange::Kind::Release, a.at);
                 held = false;
                 pointer = a.at;
                 break;
@@ -408,7 +421,7 @@ struct AutoplayBot::State {
 
     void LetGo(engine::Engine& e) {
         actions.clear();
-        if (held) e.input().SetPointer(pointer, false);
+        if (held) Send(e, PointerChange::Kind::Release, pointer);
         held = false;
     }
 
@@ -998,6 +1011,8 @@ std::string AutoplayBot::FormatReport(const OrderReport& r, int number) {
     return text;
 }
 
+void AutoplayBot::SetPointerSink(PointerSink sink) { state_->sink = std::move(sink); }
+
 bool AutoplayBot::Tick(engine::Engine& e) {
     State& s = *state_;
     if (s.gaveUp || ordersPlayed() >= s.target) return false;
@@ -1051,9 +1066,10 @@ bool AutoplayBot::Tick(engine::Engine& e) {
     return true;
 }
 
-FrameDriver AutoplayDriver(int orders) {
+FrameDriver AutoplayDriver(int orders, AutoplayBot::PointerSink sink) {
     if (orders <= 0) return {};
     auto bot = std::make_shared<AutoplayBot>(orders);
+    bot->SetPointerSink(std::move(sink));
     return [bot](engine::Engine& e) { return bot->Tick(e); };
 }
 

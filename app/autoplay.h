@@ -91,6 +91,17 @@ public:
     explicit AutoplayBot(int orders, std::function<void(const OrderReport&, int number)> report = {});
     ~AutoplayBot();
 
+    // A change of the bot's pointer, in the engine's screen pixels.
+    struct PointerChange {
+        enum class Kind { Press, Move, Release } kind;
+        engine::Vector2 at;
+    };
+    using PointerSink = std::function<void(const PointerChange&)>;
+    // Where the pointer changes go instead of the engine's input: a web page
+    // that replays them as the browser's touch events, so that they reach the
+    // game the way a player's do. Empty (the default): the engine's input.
+    void SetPointerSink(PointerSink sink);
+
     // One look at the game before a frame. False once every order is played
     // or the bot gave up.
     bool Tick(engine::Engine& engine);
@@ -107,9 +118,10 @@ private:
     std::unique_ptr<State> state_;
 };
 
-// A frame driver for RunHeadless that plays `orders` orders; an empty
-// driver when `orders` is 0 or less.
-FrameDriver AutoplayDriver(int orders);
+// A frame driver for RunHeadless (or any loop that calls it before each
+// frame) that plays `orders` orders, its pointer going to `sink` when one is
+// given; an empty driver when `orders` is 0 or less.
+FrameDriver AutoplayDriver(int orders, AutoplayBot::PointerSink sink = {});
 
 // Plays `orders` orders in a windowed run: the bot looks at the game at the
 // start of every frame (its pointer changes take effect one frame later) and

@@ -63,3 +63,9 @@ Module.jewelryDownloadDataFile = (name) => {
   link.click();
   setTimeout(() => URL.revokeObjectURL(link.href), 1000);
 };
+
+// The autoplay bot's pointer under ?touch=1 (app/web/touch_replay.h): its
+// changes wait here for a test script that dispatches them as touch events
+// and holds busy while it does.
+Module.jewelryBotTouches = [];
+Module.jewelryBotTouchesBusy = false;

@@ -13,6 +13,7 @@
 #include "app/data_folder.h"
 #include "app/device_facts.h"
 #include "app/web/page_rotation.h"
+#include "app/web/touch_replay.h"
 #include "content/screens.h"
 #include "flow/custom_tags.h"
 #include "notifications/notifications_scheduler.h"
@@ -123,9 +124,13 @@ int main() {
         engine.DontDestroyOnLoad(reminders);
     }
 
-    // As the desktop's --autoplay: the bot plays that many orders, then hands over.
-    app::AttachAutoplay(engine, QueryNumber("autoplay").value_or(0));
+    // As the desktop's --autoplay: the bot plays that many orders, then hands
+    // over; it looks before each frame as in the headless run. With touch=1
+    // its pointer goes through the browser's touch events (touch_replay.h).
+    const int orders = QueryNumber("autoplay").value_or(0);
+    app::FrameDriver bot = QueryNumber("touch").value_or(0) == 1 ? app::web::TouchReplayAutoplay(engine, orders)
+                                                                 : app::AutoplayDriver(orders);
     engine::WindowOptions window;
     window.title = "Jewelry";
-    return engine::web::RunInBrowser(std::move(game), window);
+    return engine::web::RunInBrowser(std::move(game), window, std::move(bot));
 }

@@ -21,6 +21,7 @@ struct BrowserLoop {
     std::unique_ptr<Engine> engine;
     DesktopWindow window;
     double lastMs = 0;
+    std::function<bool(Engine&)> driver;  // empty once it is done
 };
 
 void Frame(void* arg) {
@@ -37,6 +38,7 @@ void Frame(void* arg) {
         emscripten_cancel_main_loop();
         return;
     }
+    if (loop.driver && !loop.driver(engine)) loop.driver = nullptr;
     const double now = emscripten_get_now();
     const double dt = std::clamp((now - loop.lastMs) / 1000.0, 0.0, kMaxFrameSeconds);
     loop.lastMs = now;
@@ -46,7 +48,7 @@ void Frame(void* arg) {
 
 }  // namespace
 
-int RunInBrowser(std::unique_ptr<Engine> engine, const WindowOptions& options) {
+int RunInBrowser(std::unique_ptr<Engine> engine, const WindowOptions& options, std::function<bool(Engine&)> driver) {
     WindowOptions window = options;
     // The page's layout sizes the canvas; the window starts at that size.
     double cssWidth = 0, cssHeight = 0;
@@ -58,7 +60,7 @@ int RunInBrowser(std::unique_ptr<Engine> engine, const WindowOptions& options) {
     window.resizable = true;  // SDL then follows the canvas's CSS size
     window.offscreen = false;
     // The page owns the loop for its whole life; it is never freed.
-    auto* loop = new BrowserLoop{std::move(engine), {}, emscripten_get_now()};
+    auto* loop = new BrowserLoop{std::move(engine), {}, emscripten_get_now(), std::move(driver)};
     if (Status opened = loop->window.Open(*loop->engine, window); !opened) {
         LogError(opened.error().message);
         return 1;

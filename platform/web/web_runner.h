@@ -7,8 +7,13 @@
 // device pixel ratio (SDL's high-DPI window), and follows the page's size.
 // Touches arrive as SDL finger events, so a touch is the pointer as on a
 // phone. Escape and the browser's back button are the back key.
+//
+// A driver (the autoplay bot) looks at the game after the frame's events and
+// before its step, as in the headless runner: what it queues is taken in
+// that same step, and the next look sees its effect.
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include "platform/engine.h"
@@ -22,6 +27,8 @@ namespace engine::web {
 // emscripten's simulated endless loop would run its destructor under
 // WebAssembly exceptions. Returns 1 when the canvas could not be opened
 // (logged), else 0.
-int RunInBrowser(std::unique_ptr<Engine> engine, const WindowOptions& window);
+// `driver`, when given, is called before every step until it returns false.
+int RunInBrowser(std::unique_ptr<Engine> engine, const WindowOptions& window,
+                 std::function<bool(Engine&)> driver = {});
 
 }  // namespace engine::web

@@ -1,0 +1,37 @@
+#include "app/web/touch_replay.h"
+
+#include <algorithm>
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+namespace app::web {
+
+namespace {
+
+using Change = AutoplayBot::PointerChange;
+
+// Engine screen pixels (drawing buffer, rows from the bottom) to the canvas's
+// CSS pixels (rows from the top).
+void QueueTouch(const engine::Engine& engine, const Change& change) {
+    double cssWidth = 0, cssHeight = 0;
+    emscripten_get_element_css_size("#canvas", &cssWidth, &cssHeight);
+    const double width = std::max(1, engine.screen().width), height = std::max(1, engine.screen().height);
+    const double x = change.at.x * cssWidth / width;
+    const double y = (height - 1 - change.at.y) * cssHeight / height;
+    const int kind = change.kind == Change::Kind::Press ? 0 : change.kind == Change::Kind::Move ? 1 : 2;
+    EM_ASM({ Module.jewelryBotTouches.push({kind: ['start', 'move', 'end'][$0], x: $1, y: $2}); }, kind, x, y);
+}
+
+bool TouchesPending() {
+    return EM_ASM_INT({ return Module.jewelryBotTouches.length > 0 || Module.jewelryBotTouchesBusy ? 1 : 0; }) != 0;
+}
+
+}  // namespace
+
+FrameDriver TouchReplayAutoplay(engine::Engine& engine, int orders) {
+    FrameDriver bot = AutoplayDriver(orders, [&engine](const Change& change) { QueueTouch(engine, change); });
+    if (!bot) return {};
+    return [bot](engine::Engine& e) { return TouchesPending() || bot(e); };
+}
+
+}  // namespace app::web
