@@ -49,6 +49,11 @@ Module.printErr = (text) => {
   else console.log(text);
 };
 
+// A file of the data folder as bytes (null when missing), for the tests.
+Module.jewelryDataFileBytes = (name) => {
+  try { return Array.from(FS.readFile('/save/' + name)); } catch (e) { return null; }
+};
+
 // A file of the data folder as text (null when missing), and as a download.
 Module.jewelryReadDataFile = (name) => {
   try { return FS.readFile('/save/' + name, {encoding: 'utf8'}); } catch (e) { return null; }

@@ -1,6 +1,7 @@
 #include "app/web/touch_replay.h"
 
 #include <algorithm>
+#include <memory>
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
@@ -29,9 +30,23 @@ bool TouchesPending() {
 }  // namespace
 
 FrameDriver TouchReplayAutoplay(engine::Engine& engine, int orders) {
-    FrameDriver bot = AutoplayDriver(orders, [&engine](const Change& change) { QueueTouch(engine, change); });
+    // Set when the bot queued a touch; cleared in the first frame after the
+    // page dispatched it: that frame's events hold the touch and its step
+    // takes it, so the bot looks again only in the frame after.
+    auto queued = std::make_shared<bool>(false);
+    FrameDriver bot = AutoplayDriver(orders, [&engine, queued](const Change& change) {
+        QueueTouch(engine, change);
+        *queued = true;
+    });
     if (!bot) return {};
-    return [bot](engine::Engine& e) { return TouchesPending() || bot(e); };
+    return [bot, queued](engine::Engine& e) {
+        if (TouchesPending()) return true;
+        if (*queued) {
+            *queued = false;
+            return true;
+        }
+        return bot(e);
+    };
 }
 
 }  // namespace app::web

@@ -4,8 +4,9 @@
 // of the canvas from its top left) for a test script to dispatch as real
 // touches on the canvas, which reach the game through SDL's finger events as
 // a player's do. The bot looks at the game again only once the page holds no
-// touch waiting or being dispatched (Module.jewelryBotTouchesBusy), so each
-// of its looks sees the effect of its last touch, as in the headless runner.
+// touch waiting or being dispatched (Module.jewelryBotTouchesBusy) and one
+// frame has taken the last one, so each of its looks sees the effect of its
+// last touch, as in the headless runner.
 #pragma once
 
 #include "app/autoplay.h"

@@ -12,6 +12,7 @@
 #include "app/autoplay.h"
 #include "app/data_folder.h"
 #include "app/device_facts.h"
+#include "app/web/page_probe.h"
 #include "app/web/page_rotation.h"
 #include "app/web/touch_replay.h"
 #include "content/screens.h"
@@ -130,6 +131,8 @@ int main() {
     const int orders = QueryNumber("autoplay").value_or(0);
     app::FrameDriver bot = QueryNumber("touch").value_or(0) == 1 ? app::web::TouchReplayAutoplay(engine, orders)
                                                                  : app::AutoplayDriver(orders);
+    // The browser tests look up where the stone and the counters are drawn.
+    app::web::ExposeObjectBoxes(engine);
     engine::WindowOptions window;
     window.title = "Jewelry";
     return engine::web::RunInBrowser(std::move(game), window, std::move(bot));

@@ -1,13 +1,19 @@
-// Plays one order of the web page in headless chromium (software WebGL 2)
-// with the autoplay bot, taking a picture of the order, cut and polish steps,
-// then reloads the page and plays on, to show the progress was kept; then, in
-// a touch page of its own, takes an order with a tap.
+// Plays the web page in headless chromium (software WebGL 2) as a phone:
+// the autoplay bot decides, and each of its pointer changes reaches the game
+// as a real touch event on the canvas (?touch=1, app/web/touch_replay.h).
+//   1. a fresh page plays one order by touch; pictures of the order, cut and
+//      polish steps with the boxes where the page says its objects are;
+//   2. a reload starts the next order (picture); in its polish step the tab
+//      is left for another page of the same site, and the IndexedDB copy of
+//      the store is read there;
+//   3. the page opened again plays that order to the end.
+// The stores along the way are written for check_store.py.
 //
 //   NODE_PATH=<folder with playwright-core> node play_in_browser.cjs <page url> <output folder>
-// Uses /usr/bin/chromium (or $CHROMIUM). Writes web-order.png, web-cut.png,
-// web-polish.png, web-reload.png, web-touch.png, console.txt and figures.json;
-// exits 1 with the reason when a step is not reached in time or the level was
-// not kept.
+// Uses /usr/bin/chromium (or $CHROMIUM). Writes web-{order,cut,polish,reload}.png
+// with a .boxes.json each, store-{start,after-order,mid-order,mid-order-kept,
+// after-replay}.db, console.txt and figures.json; exits 1 with the reason
+// when a step is not reached in time.
 'use strict';
 const { chromium } = require('playwright-core');
 const fs = require('node:fs');
@@ -17,56 +23,66 @@ const path = require('node:path');
 // pictures do by frames at 60 per second: the client has walked in; a few
 // lines are cut; the tools picker waits under the stone.
 const AFTER = { order: 1.8, cut: 2.5, polish: 0.4 };
+// The objects each picture must show (app/web/page_probe.h).
+const SHOWN = { order: ['order', 'money'], cut: ['stone', 'money'], polish: ['stone', 'money'] };
+const FLAGS = ['--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist'];
 
 async function main() {
   const [url, out] = process.argv.slice(2);
   if (!url || !out) throw new Error('usage: play_in_browser.cjs <url> <folder>');
   fs.mkdirSync(out, { recursive: true });
-  const browser = await chromium.launch({
-    executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
-    args: ['--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist'],
-  });
-  // The canvas gets 720 x 1280 CSS pixels above the page's 24-pixel bar.
-  const page = await browser.newPage({ viewport: { width: 720, height: 1304 }, deviceScaleFactor: 1 });
+  const browser = await chromium.launch({ executablePath: process.env.CHROMIUM || '/usr/bin/chromium', args: FLAGS });
+  // A phone: touch, and the canvas gets 720 x 1280 CSS pixels above the page's 24-pixel bar.
+  const context = await browser.newContext({ viewport: { width: 720, height: 1304 }, deviceScaleFactor: 1,
+                                             hasTouch: true, isMobile: true });
+  const page = await context.newPage();
   const log = new ConsoleLog(page);
+  const touches = new TouchReplay(page, await context.newCDPSession(page));
+  const game = `${url}?autoplay=1&seed=7&touch=1`;
   const figures = {};
   let failure = null;
   try {
     const t0 = Date.now();
-    await page.goto(`${url}?autoplay=1&seed=7`);
+    await page.goto(game);
     await log.next(/^\[Info\] Window: /, 120);
     figures.secondsToCanvas = (Date.now() - t0) / 1000;
     for (const step of ['order', 'cut', 'polish']) {
       await log.next(new RegExp(`autoplay: order 1 step ${step} `), 300);
-      if (step === 'order') figures.secondsToOrderScreen = (Date.now() - t0) / 1000;
+      if (step === 'order') {
+        figures.secondsToOrderScreen = (Date.now() - t0) / 1000;
+        await saveStore(page, out, 'store-start.db');
+      }
       await page.waitForTimeout(AFTER[step] * 1000);
       if (step !== 'order') figures[`${step}FrameMs`] = await meanFrameMs(page);
-      await page.locator('#canvas').screenshot({ path: path.join(out, `web-${step}.png`) });
+      await picture(page, out, step, SHOWN[step]);
     }
-    const first = await log.next(/^order 1: level /, 600);
-    figures.firstOrder = first;
-    // The store's last write has been copied to IndexedDB once the copier is idle.
-    await page.waitForFunction(() => !Module.jewelrySync.busy && !Module.jewelrySync.again, null, { timeout: 10000 });
-    log.mark('--- reload ---');
+    figures.firstOrder = await log.next(/^order 1: level /, 600);
+    figures.touchesInFirstOrder = touches.sent;
+    await saveStore(page, out, 'store-after-order.db');
+
+    log.mark('--- reload after the order ---');
     await page.reload();
     await log.next(/autoplay: order 1 step order /, 300);
     await page.waitForTimeout(AFTER.order * 1000);
-    await page.locator('#canvas').screenshot({ path: path.join(out, 'web-reload.png') });
-    const second = await log.next(/^order 1: level /, 600);
-    figures.orderAfterReload = second;
-    const level = (line) => Number(/level (\d+)/.exec(line)[1]);
-    if (level(second) !== level(first) + 1)
-      failure = `after the reload the order was at level ${level(second)}, not ${level(first) + 1}`;
+    await picture(page, out, 'reload', SHOWN.order);
+    await log.next(/autoplay: order 1 step polish /, 300);
+    await page.waitForTimeout(1000);  // a few strokes of rubbing
+    await saveStore(page, out, 'store-mid-order.db');
+
+    log.mark('--- the tab left in the middle of the order ---');
+    await page.goto(new URL('/no-game-here', url).href);  // same site, so same IndexedDB
+    const kept = await page.evaluate(readKeptFile, '/save/prefs.db');
+    if (!kept) throw new Error('the store is not in IndexedDB after the tab was left');
+    fs.writeFileSync(path.join(out, 'store-mid-order-kept.db'), Buffer.from(kept));
+
+    log.mark('--- the page opened again ---');
+    await page.goto(game);
+    figures.orderAfterReturn = await log.next(/^order 1: level /, 600);
+    await saveStore(page, out, 'store-after-replay.db');
   } catch (e) {
     failure = e.message;
   }
-  if (!failure) {
-    try {
-      figures.touch = await tapToTakeTheOrder(browser, url, out);
-    } catch (e) {
-      failure = `touch: ${e.message}`;
-    }
-  }
+  touches.stop();
   fs.writeFileSync(path.join(out, 'console.txt'), log.lines.join('\n') + '\n');
   fs.writeFileSync(path.join(out, 'figures.json'), JSON.stringify(figures, null, 2) + '\n');
   await browser.close();
@@ -75,28 +91,79 @@ async function main() {
   process.exit(0);
 }
 
-// A phone-like page of its own (touch, a fresh IndexedDB): a tap on the
-// order screen's "Tap to take the order" panel takes the order, which the
-// level_start analytics event shows. Writes web-touch.png (the cut step).
-async function tapToTakeTheOrder(browser, url, out) {
-  const context = await browser.newContext({ viewport: { width: 720, height: 1304 }, hasTouch: true, isMobile: true });
-  const page = await context.newPage();
-  const log = new ConsoleLog(page);
-  await page.goto(url);
-  await log.next(/^\[Info\] Window: /, 120);
-  await page.waitForTimeout(3000);  // the client walks in
-  log.mark('--- tap ---');
-  await page.touchscreen.tap(360, 1160);
-  // Taking the order starts the level: its analytics event follows the tap.
-  try {
-    await log.next(/"level_start":1/, 60);
-  } finally {
-    fs.writeFileSync(path.join(out, 'console-touch.txt'), log.lines.join('\n') + '\n');
+// The canvas's picture web-<name>.png and, from the same moment, the boxes
+// of the objects it must show (web-<name>.boxes.json).
+async function picture(page, out, name, shown) {
+  const boxes = await page.evaluate(() => Module.jewelryObjectBoxes());
+  await page.locator('#canvas').screenshot({ path: path.join(out, `web-${name}.png`) });
+  const missing = shown.filter((object) => !boxes[object]);
+  if (missing.length) throw new Error(`${name}: the page shows no ${missing.join(', ')}`);
+  const wanted = Object.fromEntries(shown.map((object) => [object, boxes[object]]));
+  fs.writeFileSync(path.join(out, `web-${name}.boxes.json`), JSON.stringify(wanted) + '\n');
+}
+
+// The store as the page holds it, once its last write has been copied to
+// IndexedDB (the copier idle), read in the same turn so that no frame runs
+// in between.
+async function saveStore(page, out, name) {
+  const handle = await page.waitForFunction(() => {
+    const s = Module.jewelrySync;
+    return !s.busy && !s.again && Module.jewelryDataFileBytes('prefs.db');
+  }, null, { timeout: 20000, polling: 50 });
+  fs.writeFileSync(path.join(out, name), Buffer.from(await handle.jsonValue()));
+}
+
+// In a page of the same site without the game: a file of the data folder as
+// IndexedDB holds it (emscripten's IDBFS: database "/save", store "FILE_DATA").
+function readKeptFile(file) {
+  return new Promise((resolve, reject) => {
+    const open = indexedDB.open('/save');
+    open.onerror = () => reject(new Error('IndexedDB /save does not open'));
+    open.onsuccess = () => {
+      const get = open.result.transaction('FILE_DATA').objectStore('FILE_DATA').get(file);
+      get.onerror = () => reject(new Error(`IndexedDB has no ${file}`));
+      get.onsuccess = () => resolve(get.result ? Array.from(get.result.contents) : null);
+    };
+  });
+}
+
+// Dispatches the bot's pointer changes, queued by the page, as touch events
+// on the canvas (Chrome's input domain: they arrive as a finger would). The
+// page's bot waits while a change is queued or busy, so each of its looks
+// sees its last touch taken.
+class TouchReplay {
+  constructor(page, cdp) {
+    this.page = page;
+    this.cdp = cdp;
+    this.sent = 0;
+    this.running = true;
+    this.done = this.loop();
   }
-  await page.waitForTimeout(2500);
-  await page.locator('#canvas').screenshot({ path: path.join(out, 'web-touch.png') });
-  await context.close();
-  return 'a tap on the order took it: level_start';
+  async loop() {
+    const types = { start: 'touchStart', move: 'touchMove', end: 'touchEnd' };
+    while (this.running) {
+      let batch = [];
+      try {
+        batch = await this.page.evaluate(() => {
+          if (!window.Module || !Module.jewelryBotTouches) return [];
+          const taken = Module.jewelryBotTouches.splice(0);
+          if (taken.length) Module.jewelryBotTouchesBusy = true;
+          return taken;
+        });
+        for (const t of batch) {
+          // The canvas is at the page's top left: its CSS pixels are the page's.
+          const touchPoints = t.kind === 'end' ? [] : [{ x: t.x, y: t.y }];
+          await this.cdp.send('Input.dispatchTouchEvent', { type: types[t.kind], touchPoints });
+          this.sent++;
+        }
+        if (batch.length) await this.page.evaluate(() => { Module.jewelryBotTouchesBusy = false; });
+      } catch (e) {
+        batch = [];  // the page is between documents; its new bot starts with none
+      }
+      if (!batch.length) await new Promise((resolve) => setTimeout(resolve, 4));
+    }
+  }
+  stop() { this.running = false; }
 }
 
 // The page's console lines; next() waits for the first line after the last
