@@ -390,8 +390,11 @@ void Builder::ResolveReferences() {
                 continue;
             }
             int seen = 0;
-            for (const auto& c : target->components())
-                if (c && c->alive() && typeid(*c) == *entry->type && seen++ == index) chosen = c.get();
+            for (const auto& c : target->components()) {
+                if (!c || !c->alive()) continue;
+                const Component& each = *c;  // typeid of a plain reference: no call inside it
+                if (typeid(each) == *entry->type && seen++ == index) chosen = c.get();
+            }
             if (!chosen) {
                 Error(r.where, "object \"" + path + "\" has no " + name + (index ? " #" + std::to_string(index) : ""));
                 continue;

@@ -68,7 +68,9 @@ public:
         int index = 0;
         for (const auto& c : object->components()) {
             if (c.get() == component) break;
-            if (c && typeid(*c) == *type->type) ++index;
+            if (!c) continue;
+            const Component& each = *c;  // typeid of a plain reference: no call inside it
+            if (typeid(each) == *type->type) ++index;
         }
         Json out = {{"path", path->second}, {"component", type->name}};
         if (index > 0) out["index"] = index;
@@ -167,9 +169,10 @@ private:
         Json components = Json::array();
         for (const auto& c : object.components()) {
             if (!c || !c->alive() || dynamic_cast<Transform*>(c.get())) continue;
-            const SceneRegistry::ComponentType* type = registry_.FindComponentType(typeid(*c));
+            const Component& each = *c;  // typeid of a plain reference: no call inside it
+            const SceneRegistry::ComponentType* type = registry_.FindComponentType(typeid(each));
             if (!type) {
-                Error("", "component " + registry_.TypeName(typeid(*c)) + " is not registered; left out");
+                Error("", "component " + registry_.TypeName(typeid(each)) + " is not registered; left out");
                 continue;
             }
             std::unique_ptr<Component> defaults = type->makeDefault();

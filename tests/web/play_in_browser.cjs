@@ -12,7 +12,7 @@
 //   NODE_PATH=<folder with playwright-core> node play_in_browser.cjs <page url> <output folder>
 // Uses /usr/bin/chromium (or $CHROMIUM). Writes web-{order,cut,polish,reload}.png
 // with a .boxes.json each, store-{start,after-order,mid-order,mid-order-kept,
-// after-replay}.db, console.txt and figures.json; exits 1 with the reason
+// after-replay}.db (each with its -wal), console.txt and figures.json; exits 1 with the reason
 // when a step is not reached in time.
 'use strict';
 const { chromium } = require('playwright-core');
@@ -71,9 +71,9 @@ async function main() {
 
     log.mark('--- the tab left in the middle of the order ---');
     await page.goto(new URL('/no-game-here', url).href);  // same site, so same IndexedDB
-    const kept = await page.evaluate(readKeptFile, '/save/prefs.db');
-    if (!kept) throw new Error('the store is not in IndexedDB after the tab was left');
-    fs.writeFileSync(path.join(out, 'store-mid-order-kept.db'), Buffer.from(kept));
+    const kept = await page.evaluate(readKeptFiles, STORE_FILES);
+    if (!kept[0]) throw new Error('the store is not in IndexedDB after the tab was left');
+    writeStore(out, 'store-mid-order-kept.db', kept);
 
     log.mark('--- the page opened again ---');
     await page.goto(game);
@@ -102,27 +102,47 @@ async function picture(page, out, name, shown) {
   fs.writeFileSync(path.join(out, `web-${name}.boxes.json`), JSON.stringify(wanted) + '\n');
 }
 
+// The store's files (SQLite in WAL mode: the database and its -wal).
+const STORE_FILES = ['prefs.db', 'prefs.db-wal'];
+
 // The store as the page holds it, once its last write has been copied to
 // IndexedDB (the copier idle), read in the same turn so that no frame runs
-// in between.
+// in between; written as <name> and <name>-wal.
 async function saveStore(page, out, name) {
-  const handle = await page.waitForFunction(() => {
+  const handle = await page.waitForFunction((files) => {
     const s = Module.jewelrySync;
-    return !s.busy && !s.again && Module.jewelryDataFileBytes('prefs.db');
-  }, null, { timeout: 20000, polling: 50 });
-  fs.writeFileSync(path.join(out, name), Buffer.from(await handle.jsonValue()));
+    if (s.busy || s.again || !Module.jewelryDataFileBytes(files[0])) return null;
+    return files.map((file) => Module.jewelryDataFileBytes(file));
+  }, STORE_FILES, { timeout: 20000, polling: 50 });
+  writeStore(out, name, await handle.jsonValue());
 }
 
-// In a page of the same site without the game: a file of the data folder as
-// IndexedDB holds it (emscripten's IDBFS: database "/save", store "FILE_DATA").
-function readKeptFile(file) {
+function writeStore(out, name, contents) {
+  contents.forEach((bytes, i) => {
+    const file = path.join(out, name + STORE_FILES[i].slice('prefs.db'.length));
+    if (bytes) fs.writeFileSync(file, Buffer.from(bytes));
+    else fs.rmSync(file, { force: true });
+  });
+}
+
+// In a page of the same site without the game: the store's files as
+// IndexedDB holds them (emscripten's IDBFS: database "/save", object store
+// "FILE_DATA", keyed by path); null for a file it lacks.
+function readKeptFiles(files) {
   return new Promise((resolve, reject) => {
     const open = indexedDB.open('/save');
     open.onerror = () => reject(new Error('IndexedDB /save does not open'));
     open.onsuccess = () => {
-      const get = open.result.transaction('FILE_DATA').objectStore('FILE_DATA').get(file);
-      get.onerror = () => reject(new Error(`IndexedDB has no ${file}`));
-      get.onsuccess = () => resolve(get.result ? Array.from(get.result.contents) : null);
+      const store = open.result.transaction('FILE_DATA').objectStore('FILE_DATA');
+      const found = [];
+      files.forEach((file, i) => {
+        const get = store.get('/save/' + file);
+        get.onerror = () => reject(new Error(`IndexedDB: ${file} does not read`));
+        get.onsuccess = () => {
+          found[i] = get.result ? Array.from(get.result.contents) : null;
+          if (found.filter((f) => f !== undefined).length === files.length) resolve(found);
+        };
+      });
     };
   });
 }
