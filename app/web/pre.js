@@ -69,6 +69,10 @@ Module.jewelryDownloadDataFile = (name) => {
   setTimeout(() => URL.revokeObjectURL(link.href), 1000);
 };
 
+// True holds the game still: no frame is stepped or drawn (the browser tests'
+// pictures; platform/web/browser_page.h).
+Module.jewelryHold = false;
+
 // The autoplay bot's pointer under ?touch=1 (app/web/touch_replay.h): its
 // changes wait here for a test script that dispatches them as touch events
 // and holds busy while it does.

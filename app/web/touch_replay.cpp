@@ -1,9 +1,10 @@
 #include "app/web/touch_replay.h"
 
-#include <algorithm>
-#include <memory>
 #include <emscripten.h>
 #include <emscripten/html5.h>
+
+#include <algorithm>
+#include <memory>
 
 namespace app::web {
 

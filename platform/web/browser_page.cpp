@@ -26,6 +26,9 @@ EM_JS(int, jewelry_take_back_press, (), {
     return pressed > 0;
 });
 
+// Set by a script on the page (app/web/pre.js).
+EM_JS(int, jewelry_game_held, (), { return Module.jewelryHold ? 1 : 0; });
+
 EM_JS(char*, jewelry_query_value, (const char* name), {
     const value = new URLSearchParams(window.location.search).get(UTF8ToString(name)) || "";
     return stringToNewUTF8(value);
@@ -45,6 +48,8 @@ bool OpenInNewTab(const std::string& url) {
 }
 
 bool TakeBackPress() { return jewelry_take_back_press() != 0; }
+
+bool GameHeld() { return jewelry_game_held() != 0; }
 
 std::string PageQueryValue(const std::string& name) {
     char* value = jewelry_query_value(name.c_str());

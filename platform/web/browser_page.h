@@ -24,6 +24,12 @@ bool OpenInNewTab(const std::string& url);
 // reports the press.
 bool TakeBackPress();
 
+// Whether a script on the page holds the game still (Module.jewelryHold):
+// the browser tests take a picture and read where the objects are from the
+// same frame. While held no frame is stepped or drawn; the canvas keeps the
+// last one.
+bool GameHeld();
+
 // The value of `name` in the page address's query (?name=value); empty when
 // it is not there.
 std::string PageQueryValue(const std::string& name);

@@ -27,6 +27,10 @@ struct BrowserLoop {
 void Frame(void* arg) {
     BrowserLoop& loop = *static_cast<BrowserLoop*>(arg);
     Engine& engine = *loop.engine;
+    if (GameHeld()) {
+        loop.lastMs = emscripten_get_now();  // the held time does not count as a frame's
+        return;
+    }
     if (TakeBackPress()) {
         engine.input().SetKey(KeyCode::Escape, true);
         engine.input().SetKey(KeyCode::Escape, false);

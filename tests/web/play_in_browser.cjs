@@ -91,13 +91,29 @@ async function main() {
   process.exit(0);
 }
 
-// The canvas's picture web-<name>.png and, from the same moment, the boxes
-// of the objects it must show (web-<name>.boxes.json).
+// The canvas's picture web-<name>.png and the boxes of the objects it must
+// show (web-<name>.boxes.json), from one frame: once the page shows them all
+// (a slow machine may take longer than the step's usual time) the game is held
+// still for the picture.
 async function picture(page, out, name, shown) {
-  const boxes = await page.evaluate(() => Module.jewelryObjectBoxes());
-  await page.locator('#canvas').screenshot({ path: path.join(out, `web-${name}.png`) });
-  const missing = shown.filter((object) => !boxes[object]);
-  if (missing.length) throw new Error(`${name}: the page shows no ${missing.join(', ')}`);
+  let boxes;
+  try {
+    const handle = await page.waitForFunction((shown) => {
+      const boxes = Module.jewelryObjectBoxes();
+      if (!shown.every((object) => boxes[object])) return null;
+      Module.jewelryHold = true;
+      return boxes;
+    }, shown, { timeout: 60000, polling: 'raf' });
+    boxes = await handle.jsonValue();
+  } catch (e) {
+    const seen = await page.evaluate(() => Module.jewelryObjectBoxes());
+    throw new Error(`${name}: the page shows ${Object.keys(seen).join(', ') || 'nothing'}, not all of ${shown.join(', ')}`);
+  }
+  try {
+    await page.locator('#canvas').screenshot({ path: path.join(out, `web-${name}.png`) });
+  } finally {
+    await page.evaluate(() => { Module.jewelryHold = false; });
+  }
   const wanted = Object.fromEntries(shown.map((object) => [object, boxes[object]]));
   fs.writeFileSync(path.join(out, `web-${name}.boxes.json`), JSON.stringify(wanted) + '\n');
 }
