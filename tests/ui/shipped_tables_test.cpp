@@ -26,7 +26,9 @@ namespace {
 
 const std::set<std::string> kCodeKeys = {"loading", "play_upper_case", "policy", "order", "cut", "polish", "melt",
                                          "insert", "wow_text_0", "wow_text_1", "wow_text_2", "wow_text_3",
-                                         "amazing", "no_good", "level"};
+                                         "amazing", "no_good", "level",
+                                         // counted texts, by their base key
+                                         "chest_more_keys (counted)", "complex_next_stone (counted)"};
 
 std::set<std::string> KeysOf(const char* resource) {
     engine::Resources::SetFolder(JEWELRY_CONTENT_DATA);
