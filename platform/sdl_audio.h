@@ -11,8 +11,8 @@
 namespace engine {
 
 struct SdlAudioOptions {
-    // When set, every Play and Loop call is written to this file as a line
-    //   <sample frame> play|loop <channel or -> <clip name or -> <clip seconds> <volume>
+    // When set, every Play, Loop and StopAll call is written to this file as a line
+    //   <sample frame> play|loop|stop <channel or -> <clip name or -> <clip seconds> <volume>
     // where the frame is the first mixed frame that can hold it, counted from
     // the device's start: so a recording of the output (SDL_AUDIODRIVER=disk)
     // can be checked against what the game asked for, sample for sample.

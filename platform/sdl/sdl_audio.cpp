@@ -61,7 +61,10 @@ public:
         });
     }
     void StopAll() override {
-        Locked([&] { mixer_.StopAll(); });
+        Locked([&] {
+            Cue("stop", "-", nullptr, 0);
+            mixer_.StopAll();
+        });
     }
 
 private:
