@@ -138,9 +138,14 @@ play_set() {
         echo "  errors logged: $(grep -c '\[Error\]' "$dir/stamped.log" || true)"
         echo "  pictures: $(ls "$dir" | grep -c '\.png$')"
     } > "$dir/report.txt"
-    python3 "$root/scripts/window-play-sound.py" --recording "$rec" --cues "$cues" --log "$dir/stamped.log" \
-        >> "$dir/report.txt" || status=1
-    rm -f "$rec"
+    # A recording that fails its checks is kept beside the report.
+    if python3 "$root/scripts/window-play-sound.py" --recording "$rec" --cues "$cues" --log "$dir/stamped.log" \
+        >> "$dir/report.txt"; then
+        rm -f "$rec"
+    else
+        status=1
+        mv "$rec" "$dir/sound.raw"
+    fi
     return "$status"
 }
 
