@@ -60,6 +60,12 @@ class Engine;
 
 namespace app {
 
+// A change of the bot's pointer, at screen pixels (y up, as Input takes).
+enum class PointerChange { Press, Move, Release };
+// Where the bot's pointer goes instead of the engine's input (see
+// xtest_pointer.h): called once per change, before the frame's step.
+using PointerOutput = std::function<void(engine::Vector2 at, PointerChange change)>;
+
 class AutoplayBot {
 public:
     static constexpr double kOrderTimeout = 300.0;  // simulated seconds
@@ -91,20 +97,14 @@ public:
     explicit AutoplayBot(int orders, std::function<void(const OrderReport&, int number)> report = {});
     ~AutoplayBot();
 
-    // A change of the bot's pointer, in the engine's screen pixels.
-    struct PointerChange {
-        enum class Kind { Press, Move, Release } kind;
-        engine::Vector2 at;
-    };
-    using PointerSink = std::function<void(const PointerChange&)>;
-    // Where the pointer changes go instead of the engine's input: a web page
-    // that replays them as the browser's touch events, so that they reach the
-    // game the way a player's do. Empty (the default): the engine's input.
-    void SetPointerSink(PointerSink sink);
-
     // One look at the game before a frame. False once every order is played
     // or the bot gave up.
     bool Tick(engine::Engine& engine);
+
+    // Sends the pointer to `output` from now on (empty: the engine's input),
+    // and waits `settleFrames` frames after each tap or drag before the next
+    // look, for outputs whose changes arrive later than the next frame.
+    void SetPointerOutput(PointerOutput output, int settleFrames = 0);
 
     int ordersPlayed() const;
     bool gaveUp() const;
@@ -119,14 +119,16 @@ private:
 };
 
 // A frame driver for RunHeadless (or any loop that calls it before each
-// frame) that plays `orders` orders, its pointer going to `sink` when one is
-// given; an empty driver when `orders` is 0 or less.
-FrameDriver AutoplayDriver(int orders, AutoplayBot::PointerSink sink = {});
+// frame) that plays `orders` orders, its pointer going to `output` when one
+// is given (the web page's touch replay, which itself holds the bot's looks
+// until each change is taken); an empty driver when `orders` is 0 or less.
+FrameDriver AutoplayDriver(int orders, PointerOutput output = {});
 
 // Plays `orders` orders in a windowed run: the bot looks at the game at the
 // start of every frame (its pointer changes take effect one frame later) and
-// hands the pointer back to the player when it is done. Does nothing when
-// `orders` is 0 or less.
-void AttachAutoplay(engine::Engine& engine, int orders);
+// hands the pointer back to the player when it is done. With an `output`
+// its pointer goes there instead of into the engine's input. Does nothing
+// when `orders` is 0 or less.
+void AttachAutoplay(engine::Engine& engine, int orders, PointerOutput output = {});
 
 }  // namespace app

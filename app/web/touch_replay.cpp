@@ -10,17 +10,15 @@ namespace app::web {
 
 namespace {
 
-using Change = AutoplayBot::PointerChange;
-
 // Engine screen pixels (drawing buffer, rows from the bottom) to the canvas's
 // CSS pixels (rows from the top).
-void QueueTouch(const engine::Engine& engine, const Change& change) {
+void QueueTouch(const engine::Engine& engine, engine::Vector2 at, PointerChange change) {
     double cssWidth = 0, cssHeight = 0;
     emscripten_get_element_css_size("#canvas", &cssWidth, &cssHeight);
     const double width = std::max(1, engine.screen().width), height = std::max(1, engine.screen().height);
-    const double x = change.at.x * cssWidth / width;
-    const double y = (height - 1 - change.at.y) * cssHeight / height;
-    const int kind = change.kind == Change::Kind::Press ? 0 : change.kind == Change::Kind::Move ? 1 : 2;
+    const double x = at.x * cssWidth / width;
+    const double y = (height - 1 - at.y) * cssHeight / height;
+    const int kind = change == PointerChange::Press ? 0 : change == PointerChange::Move ? 1 : 2;
     EM_ASM({ Module.jewelryBotTouches.push({kind: ['start', 'move', 'end'][$0], x: $1, y: $2}); }, kind, x, y);
 }
 
@@ -35,8 +33,8 @@ FrameDriver TouchReplayAutoplay(engine::Engine& engine, int orders) {
     // page dispatched it: that frame's events hold the touch and its step
     // takes it, so the bot looks again only in the frame after.
     auto queued = std::make_shared<bool>(false);
-    FrameDriver bot = AutoplayDriver(orders, [&engine, queued](const Change& change) {
-        QueueTouch(engine, change);
+    FrameDriver bot = AutoplayDriver(orders, [&engine, queued](engine::Vector2 at, PointerChange change) {
+        QueueTouch(engine, at, change);
         *queued = true;
     });
     if (!bot) return {};

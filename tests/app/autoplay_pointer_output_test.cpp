@@ -1,7 +1,8 @@
-// The autoplay bot's pointer sink (what the web page's touch replay uses):
-// a sink that hands the changes on to the engine's input plays the very
-// order the bot plays on the input itself, and a sink that keeps them leaves
-// the engine without a pointer while the presses and releases it got pair up.
+// The autoplay bot's pointer output as the web page's touch replay uses it
+// (a driver called before each frame, no settle frames): an output that hands
+// the changes on to the engine's input plays the very order the bot plays on
+// the input itself, and one that keeps them leaves the engine without a
+// pointer while the presses and releases it got pair up.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -17,17 +18,20 @@
 namespace app {
 namespace {
 
-using Change = AutoplayBot::PointerChange;
+struct Change {
+    PointerChange kind;
+    engine::Vector2 at;
+};
 
 struct Played {
     std::vector<AutoplayBot::OrderReport> reports;
-    std::vector<Change> changes;  // what the sink got
+    std::vector<Change> changes;  // what the output got
     bool engineSawPointer = false;
 };
 
-enum class Sink { None, ToInput, Kept };
+enum class Output { None, ToInput, Kept };
 
-Played PlayOneOrder(Sink kind, int frames) {
+Played PlayOneOrder(Output kind, int frames) {
     test_support::GameHarness harness;
     engine::Resources::SetFolder(JEWELRY_CONTENT_DATA);
     harness.AddScreens(content::RegisterScreens);
@@ -36,12 +40,12 @@ Played PlayOneOrder(Sink kind, int frames) {
     e.SetRenderHook([&e] { engine::Camera::RaisePostRenderAll(e); });
     Played run;
     AutoplayBot bot(1, [](const AutoplayBot::OrderReport&, int) {});
-    if (kind != Sink::None) {
-        bot.SetPointerSink([&run, &e, kind](const Change& c) {
-            run.changes.push_back(c);
-            if (kind != Sink::ToInput) return;
-            if (c.kind == Change::Kind::Move) e.input().MovePointer(c.at);
-            else e.input().SetPointer(c.at, c.kind == Change::Kind::Press);
+    if (kind != Output::None) {
+        bot.SetPointerOutput([&run, &e, kind](engine::Vector2 at, PointerChange change) {
+            run.changes.push_back({change, at});
+            if (kind != Output::ToInput) return;
+            if (change == PointerChange::Move) e.input().MovePointer(at);
+            else e.input().SetPointer(at, change == PointerChange::Press);
         });
     }
     for (int frame = 0; frame < frames && bot.Tick(e); ++frame) {
@@ -53,17 +57,17 @@ Played PlayOneOrder(Sink kind, int frames) {
     return run;
 }
 
-TEST(AutoplayPointerSink, ASinkThatFeedsTheInputPlaysTheSameOrder) {
-    const Played direct = PlayOneOrder(Sink::None, 60 * 120);
-    const Played through = PlayOneOrder(Sink::ToInput, 60 * 120);
+TEST(AutoplayPointerOutput, AnOutputThatFeedsTheInputPlaysTheSameOrder) {
+    const Played direct = PlayOneOrder(Output::None, 60 * 120);
+    const Played through = PlayOneOrder(Output::ToInput, 60 * 120);
     ASSERT_EQ(direct.reports.size(), 1u);
     ASSERT_EQ(through.reports.size(), 1u);
     EXPECT_EQ(AutoplayBot::FormatReport(through.reports[0], 1), AutoplayBot::FormatReport(direct.reports[0], 1));
-    EXPECT_GT(through.changes.size(), 20u) << "the order's taps, cuts and rubbing went through the sink";
+    EXPECT_GT(through.changes.size(), 20u) << "the order's taps, cuts and rubbing went through the output";
 }
 
-TEST(AutoplayPointerSink, AKeptSinkLeavesTheEngineWithoutAPointer) {
-    const Played kept = PlayOneOrder(Sink::Kept, 60 * 10);
+TEST(AutoplayPointerOutput, AKeptOutputLeavesTheEngineWithoutAPointer) {
+    const Played kept = PlayOneOrder(Output::Kept, 60 * 10);
     EXPECT_TRUE(kept.reports.empty()) << "no order can be played without the pointer";
     EXPECT_FALSE(kept.engineSawPointer);
     ASSERT_FALSE(kept.changes.empty()) << "the bot tried to take the order";
@@ -71,12 +75,12 @@ TEST(AutoplayPointerSink, AKeptSinkLeavesTheEngineWithoutAPointer) {
     // them as touches never puts a finger down twice.
     bool down = false;
     for (const Change& c : kept.changes) {
-        if (c.kind == Change::Kind::Move) {
+        if (c.kind == PointerChange::Move) {
             EXPECT_TRUE(down) << "a move without a finger down";
             continue;
         }
-        EXPECT_NE(c.kind == Change::Kind::Press, down) << "press while down, or release while up";
-        down = c.kind == Change::Kind::Press;
+        EXPECT_NE(c.kind == PointerChange::Press, down) << "press while down, or release while up";
+        down = c.kind == PointerChange::Press;
     }
 }
 
