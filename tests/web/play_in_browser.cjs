@@ -50,11 +50,14 @@ async function main() {
       await log.next(new RegExp(`autoplay: order 1 step ${step} `), 300);
       if (step === 'order') {
         figures.secondsToOrderScreen = (Date.now() - t0) / 1000;
+        // The bot's tap on the client waits until the client is in the picture.
+        touches.pause();
         await saveStore(page, out, 'store-start.db');
       }
       await page.waitForTimeout(AFTER[step] * 1000);
       if (step !== 'order') figures[`${step}FrameMs`] = await meanFrameMs(page);
       await picture(page, out, step, SHOWN[step]);
+      touches.resume();
     }
     figures.firstOrder = await log.next(/^order 1: level /, 600);
     figures.touchesInFirstOrder = touches.sent;
@@ -63,13 +66,17 @@ async function main() {
     log.mark('--- reload after the order ---');
     await page.reload();
     await log.next(/autoplay: order 1 step order /, 300);
+    touches.pause();
     await page.waitForTimeout(AFTER.order * 1000);
     await picture(page, out, 'reload', SHOWN.order);
+    touches.resume();
     await log.next(/autoplay: order 1 step polish /, 300);
     await page.waitForTimeout(1000);  // a few strokes of rubbing
     await saveStore(page, out, 'store-mid-order.db');
 
     log.mark('--- the tab left in the middle of the order ---');
+    await touches.pause();
+    await touches.lift();  // the finger that was rubbing leaves with the tab
     await page.goto(new URL('/no-game-here', url).href);  // same site, so same IndexedDB
     const kept = await page.evaluate(readKeptFiles, STORE_FILES);
     if (!kept[0]) throw new Error('the store is not in IndexedDB after the tab was left');
@@ -77,6 +84,7 @@ async function main() {
 
     log.mark('--- the page opened again ---');
     await page.goto(game);
+    touches.resume();
     figures.orderAfterReturn = await log.next(/^order 1: level /, 600);
     await saveStore(page, out, 'store-after-replay.db');
   } catch (e) {
@@ -166,18 +174,26 @@ function readKeptFiles(files) {
 // Dispatches the bot's pointer changes, queued by the page, as touch events
 // on the canvas (Chrome's input domain: they arrive as a finger would). The
 // page's bot waits while a change is queued or busy, so each of its looks
-// sees its last touch taken.
+// sees its last touch taken; while paused (for a picture) the bot waits.
 class TouchReplay {
   constructor(page, cdp) {
     this.page = page;
     this.cdp = cdp;
     this.sent = 0;
     this.running = true;
+    this.paused = false;  // the bot's changes wait in the page meanwhile
+    this.idle = null;     // resolves pause() once the loop stands still
+    this.down = false;    // a touch is down
     this.done = this.loop();
   }
   async loop() {
     const types = { start: 'touchStart', move: 'touchMove', end: 'touchEnd' };
     while (this.running) {
+      if (this.paused) {
+        if (this.idle) { this.idle(); this.idle = null; }
+        await sleep(4);
+        continue;
+      }
       let batch = [];
       try {
         batch = await this.page.evaluate(() => {
@@ -188,19 +204,43 @@ class TouchReplay {
         });
         for (const t of batch) {
           // The canvas is at the page's top left: its CSS pixels are the page's.
-          const touchPoints = t.kind === 'end' ? [] : [{ x: t.x, y: t.y }];
-          await this.cdp.send('Input.dispatchTouchEvent', { type: types[t.kind], touchPoints });
+          await this.send(types[t.kind], t.kind === 'end' ? [] : [{ x: t.x, y: t.y }]);
           this.sent++;
         }
         if (batch.length) await this.page.evaluate(() => { Module.jewelryBotTouchesBusy = false; });
       } catch (e) {
         batch = [];  // the page is between documents; its new bot starts with none
       }
-      if (!batch.length) await new Promise((resolve) => setTimeout(resolve, 4));
+      if (!batch.length) await sleep(4);
     }
   }
-  stop() { this.running = false; }
+  // One touch event; an answer lost with a document that went away does not
+  // hold the replay up.
+  async send(type, touchPoints) {
+    this.down = type === 'touchStart' || (this.down && type === 'touchMove');
+    let timer;
+    const late = new Promise((_, reject) => { timer = setTimeout(() => reject(new Error('no answer')), 10000); });
+    try {
+      await Promise.race([this.cdp.send('Input.dispatchTouchEvent', { type, touchPoints }), late]);
+    } finally {
+      clearTimeout(timer);
+    }
+  }
+  // Resolves once no touch is being sent; the bot's changes wait in the page.
+  pause() {
+    this.paused = true;
+    return new Promise((resolve) => { this.idle = resolve; });
+  }
+  resume() { this.paused = false; }
+  // Cancels a touch left down, so that the next page starts without one.
+  async lift() {
+    if (this.down) await this.send('touchCancel', []).catch(() => {});
+    this.down = false;
+  }
+  stop() { this.running = false; this.paused = false; }
 }
+
+function sleep(ms) { return new Promise((resolve) => setTimeout(resolve, ms)); }
 
 // The page's console lines; next() waits for the first line after the last
 // match (or mark) that matches.
