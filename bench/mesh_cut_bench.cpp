@@ -21,6 +21,7 @@
 #include <unordered_set>
 
 #include "platform/physics/world_impl.h"
+#include "previous_collider.h"
 #endif
 
 namespace cutbench {
@@ -122,6 +123,7 @@ void RegisterGameCut(const Size& size, PlaneKind kind) {
         };
         auto fresh = std::make_shared<engine::Mesh>(stone);
         engine::physics_detail::ShapeData shape;
+        engine::physics_detail::HullBuilder hulls;  // the world's, kept from cut to cut
         const Vector3 anchor = -plane.normal * plane.distance;
         for (auto _ : state) {
             state.PauseTiming();
@@ -130,7 +132,7 @@ void RegisterGameCut(const Size& size, PlaneKind kind) {
             piece.reset();
             state.ResumeTiming();
             cutting::MeshCut::Cut(victim, anchor, plane.normal, true, false);
-            engine::physics_detail::BuildConvexHull(*filter.mesh, {1, 1, 1}, shape);
+            engine::physics_detail::BuildConvexHull(*filter.mesh, {1, 1, 1}, hulls, shape);
             benchmark::DoNotOptimize(shape.shape.get());
         }
         cutting::MeshCut::hooks() = {};
@@ -144,12 +146,24 @@ void RegisterCollider(const Size& size) {
                                            [size](benchmark::State& state) {
         const std::shared_ptr<engine::Mesh> piece = KeptPiece(size.triangles);
         engine::physics_detail::ShapeData shape;
+        engine::physics_detail::HullBuilder hulls;  // the world's, kept from cut to cut
         for (auto _ : state) {
-            engine::physics_detail::BuildConvexHull(*piece, {1, 1, 1}, shape);
+            engine::physics_detail::BuildConvexHull(*piece, {1, 1, 1}, hulls, shape);
             benchmark::DoNotOptimize(shape.shape.get());
         }
         state.counters["corners"] = static_cast<double>(piece->vertexCount());
         state.counters["hull_points"] = static_cast<double>(shape.hullPoints.size());
+    }));
+
+    // The same points as the physics world built them before this builder.
+    Configure(benchmark::RegisterBenchmark(Name("collider_previous", size, PlaneKind::Middle).c_str(),
+                                           [size](benchmark::State& state) {
+        const std::shared_ptr<engine::Mesh> piece = KeptPiece(size.triangles);
+        PreviousCollider collider;
+        for (auto _ : state) {
+            BuildPreviousCollider(*piece, collider);
+            benchmark::DoNotOptimize(collider.shape.get());
+        }
     }));
 
     Configure(benchmark::RegisterBenchmark(Name("collider_two_hulls", size, PlaneKind::Middle).c_str(),

@@ -4,8 +4,12 @@
 // convex shape built from points is the hull of those points whatever their
 // number, so the mesh's distinct positions are enough, and each is moved in
 // along the planes of its own triangles.
+//
+// A builder keeps its working buffers from build to build (the physics world
+// owns one), so a stone rebuilt after every cut stops allocating scratch.
 #pragma once
 
+#include <cstdint>
 #include <span>
 #include <vector>
 
@@ -13,13 +17,49 @@
 
 namespace engine::physics_detail {
 
-struct HullCorners {
-    std::vector<Vector3> corners;  // each position of the mesh once; empty when it has no inside
-    std::vector<Vector3> shrunk;   // the same points moved in so that every face lies `margin` deeper
-};
+class HullBuilder {
+public:
+    // `vertices` and `indices` are a closed triangle mesh (any winding); a
+    // flat mesh repeats each position for every triangle that uses it.
+    // Indices outside the vertices are skipped. False, with no points, when
+    // the mesh has no inside (fewer than four positions, or all in a plane).
+    bool Build(std::span<const Vector3> vertices, std::span<const int> indices, float margin);
 
-// `vertices` and `indices` are a closed triangle mesh (any winding); a flat
-// mesh repeats each position for every triangle that uses it.
-HullCorners ComputeHull(std::span<const Vector3> vertices, std::span<const int> indices, float margin);
+    // Each position of the mesh once, in first-seen order.
+    std::span<const Vector3> corners() const { return corners_; }
+    // The same points moved in so that every face lies `margin` deeper (at
+    // most a quarter of the way to the nearest face from the centre).
+    std::span<const Vector3> shrunk() const { return shrunk_; }
+    // The box around shrunk().
+    Vector3 shrunkMin() const { return lo_; }
+    Vector3 shrunkMax() const { return hi_; }
+
+private:
+    // One table entry: a position's bits and its point index + 1 (0 = free).
+    struct Slot {
+        std::uint32_t x, y, z, id;
+    };
+    // Per point, over the planes of the triangles around it (each turned to
+    // face away from the centre): the sums of n n^T {xx, xy, xz, yy, yz, zz}
+    // and of n, padded to twelve floats so that a triangle adds into its
+    // points with whole vector registers.
+    struct alignas(16) Sums {
+        float v[12];
+    };
+
+    void Dedupe(std::span<const Vector3> vertices);
+    void Grow();
+    // Sums the triangles' planes into their points; false for a flat mesh.
+    bool SumPlanes(std::span<const Vector3> vertices, std::span<const int> indices);
+    void MoveIn(float margin);
+
+    std::vector<Slot> slots_;
+    unsigned shift_ = 0;  // a hash's top bits pick its slot
+    std::vector<std::uint32_t> of_;  // vertex -> point
+    std::vector<Sums> sums_;
+    std::vector<Vector3> corners_, shrunk_;
+    Vector3 centre_, lo_, hi_;
+    float nearest_ = 0;
+};
 
 }  // namespace engine::physics_detail
