@@ -11,23 +11,6 @@ inline std::uint64_t HashOf(std::uint32_t x, std::uint32_t y, std::uint32_t z) {
     return x * 0x9e3779b97f4a7c15ULL ^ y * 0xc2b2ae3d27d4eb4fULL ^ z * 0x165667b19e3779f9ULL;
 }
 
-// The symmetric 3 x 3 system {xx, xy, xz, yy, yz, zz} * x = b by Cramer's
-// rule; false when it is singular.
-bool Solve(const float a[6], const float b[3], float x[3]) {
-    const float c00 = a[3] * a[5] - a[4] * a[4];
-    const float c01 = a[2] * a[4] - a[1] * a[5];
-    const float c02 = a[1] * a[4] - a[2] * a[3];
-    const float det = a[0] * c00 + a[1] * c01 + a[2] * c02;
-    if (!(std::fabs(det) > 1e-20f)) return false;
-    const float c11 = a[0] * a[5] - a[2] * a[2];
-    const float c12 = a[1] * a[2] - a[0] * a[4];
-    const float c22 = a[0] * a[3] - a[1] * a[1];
-    x[0] = (c00 * b[0] + c01 * b[1] + c02 * b[2]) / det;
-    x[1] = (c01 * b[0] + c11 * b[1] + c12 * b[2]) / det;
-    x[2] = (c02 * b[0] + c12 * b[1] + c22 * b[2]) / det;
-    return true;
-}
-
 }  // namespace
 
 // Each position once, in first-seen order, and for every vertex the index of
@@ -43,23 +26,33 @@ void HullBuilder::Dedupe(std::span<const Vector3> vertices) {
     shift_ = 64 - static_cast<unsigned>(std::countr_zero(size));
     corners_.clear();
     of_.resize(vertices.size());
+    // Locals in the loop, refreshed when the table grows: stores into the
+    // table could otherwise be taken to change members.
+    Slot* slots = slots_.data();
+    std::size_t mask = size - 1;
+    unsigned shift = shift_;
+    std::uint32_t* of = of_.data();
     Vector3 sum;
     for (std::size_t k = 0; k < vertices.size(); ++k) {
         const Vector3 p = vertices[k];
         const auto x = std::bit_cast<std::uint32_t>(p.x), y = std::bit_cast<std::uint32_t>(p.y),
                    z = std::bit_cast<std::uint32_t>(p.z);
-        const std::size_t mask = slots_.size() - 1;
-        std::size_t i = HashOf(x, y, z) >> shift_;
-        while (slots_[i].id != 0 && !(slots_[i].x == x && slots_[i].y == y && slots_[i].z == z)) i = (i + 1) & mask;
-        if (slots_[i].id != 0) {
-            of_[k] = slots_[i].id - 1;
+        std::size_t i = HashOf(x, y, z) >> shift;
+        while (slots[i].id != 0 && !(slots[i].x == x && slots[i].y == y && slots[i].z == z)) i = (i + 1) & mask;
+        if (slots[i].id != 0) {
+            of[k] = slots[i].id - 1;
             continue;
         }
-        of_[k] = static_cast<std::uint32_t>(corners_.size());
+        of[k] = static_cast<std::uint32_t>(corners_.size());
         corners_.push_back(p);
         sum += p;
-        slots_[i] = {x, y, z, static_cast<std::uint32_t>(corners_.size())};
-        if (corners_.size() * 2 > slots_.size()) Grow();
+        slots[i] = {x, y, z, static_cast<std::uint32_t>(corners_.size())};
+        if (corners_.size() * 2 > mask + 1) {
+            Grow();
+            slots = slots_.data();
+            mask = slots_.size() - 1;
+            shift = shift_;
+        }
     }
     centre_ = corners_.empty() ? Vector3{} : sum * (1.0f / static_cast<float>(corners_.size()));
 }
@@ -104,38 +97,69 @@ bool HullBuilder::SumPlanes(std::span<const Vector3> vertices, std::span<const i
         }
         solid |= distance > 1e-7f;
         nearest = std::min(nearest, distance);
-        const Sums add = {{n.x * n.x, n.x * n.y, n.x * n.z, n.y * n.y, n.y * n.z, n.z * n.z, n.x, n.y, n.z, 0, 0, 0}};
-        for (std::size_t corner : {i0, i1, i2}) {
-            Sums& s = sums[of[corner]];
-            for (int k = 0; k < 12; ++k) s.v[k] += add.v[k];
-        }
+        const Float4 add0 = {n.x * n.x, n.x * n.y, n.x * n.z, n.y * n.y};
+        const Float4 add1 = {n.y * n.z, n.z * n.z, n.x, n.y};
+        const Float4 add2 = {n.z, 0, 0, 0};
+        Sums& s0 = sums[of[i0]];
+        s0.v[0] += add0, s0.v[1] += add1, s0.v[2] += add2;
+        Sums& s1 = sums[of[i1]];
+        s1.v[0] += add0, s1.v[1] += add1, s1.v[2] += add2;
+        Sums& s2 = sums[of[i2]];
+        s2.v[0] += add0, s2.v[1] += add1, s2.v[2] += add2;
     }
     nearest_ = nearest;
     return solid;
 }
 
 void HullBuilder::MoveIn(float margin) {
+    using Int4 = std::int32_t __attribute__((vector_size(16)));
     // At most a quarter of the way to the nearest face, so a thin piece is
     // not turned inside out.
     const float amount = std::min(margin, 0.25f * nearest_);
     // Each point moves to where its planes lie `amount` deeper: exact where
-    // three faces meet, least squares where more do. A touch of damping keeps
-    // points between nearly flat faces from sliding sideways.
+    // three faces meet, least squares where more do (the 3 x 3 system of the
+    // sums, by Cramer's rule). A touch of damping keeps points between nearly
+    // flat faces from sliding sideways. Four points at a time, one per lane;
+    // the last group repeats the last point in its spare lanes.
     const std::size_t count = corners_.size();
     shrunk_.resize(count);
-    for (std::size_t i = 0; i < count; ++i) {
-        const Vector3 v = corners_[i];
-        const float* s = sums_[i].v;
-        const float damp = 1e-4f * (s[0] + s[3] + s[5]);
-        const float a[6] = {s[0] + damp, s[1], s[2], s[3] + damp, s[4], s[5] + damp};
-        const float b[3] = {amount * s[6], amount * s[7], amount * s[8]};
-        float x[3];
-        Vector3 step;
-        if (Solve(a, b, x)) step = {x[0], x[1], x[2]};
-        // Never past half way to the centre.
-        const float reach = 0.5f * (v - centre_).Magnitude();
-        if (const float m = step.Magnitude(); m > reach) step = step * (reach / m);
-        shrunk_[i] = v - step;
+    for (std::size_t i = 0; i < count; i += 4) {
+        const std::size_t at[4] = {i, std::min(i + 1, count - 1), std::min(i + 2, count - 1),
+                                   std::min(i + 3, count - 1)};
+        auto sum = [&](int v, int k) {
+            return Float4{sums_[at[0]].v[v][k], sums_[at[1]].v[v][k], sums_[at[2]].v[v][k], sums_[at[3]].v[v][k]};
+        };
+        const Float4 xx = sum(0, 0), yy = sum(0, 3), zz = sum(1, 1);
+        const Float4 damp = 1e-4f * (xx + yy + zz);
+        const Float4 a0 = xx + damp, a1 = sum(0, 1), a2 = sum(0, 2), a3 = yy + damp, a4 = sum(1, 0), a5 = zz + damp;
+        const Float4 b0 = amount * sum(1, 2), b1 = amount * sum(1, 3), b2 = amount * sum(2, 0);
+        const Float4 c00 = a3 * a5 - a4 * a4;
+        const Float4 c01 = a2 * a4 - a1 * a5;
+        const Float4 c02 = a1 * a4 - a2 * a3;
+        const Float4 det = a0 * c00 + a1 * c01 + a2 * c02;
+        // A singular system (or one of NaNs) leaves its point where it is.
+        const Float4 size = std::bit_cast<Float4>(std::bit_cast<Int4>(det) & 0x7fffffff);
+        const Int4 solvable = size > 1e-20f;
+        const Float4 c11 = a0 * a5 - a2 * a2;
+        const Float4 c12 = a1 * a2 - a0 * a4;
+        const Float4 c22 = a0 * a3 - a1 * a1;
+        const Float4 inverse = 1.0f / det;
+        auto solved = [&](Float4 x) {
+            return std::bit_cast<Float4>(std::bit_cast<Int4>(x) & solvable);
+        };
+        const Float4 sx = solved((c00 * b0 + c01 * b1 + c02 * b2) * inverse);
+        const Float4 sy = solved((c01 * b0 + c11 * b1 + c12 * b2) * inverse);
+        const Float4 sz = solved((c02 * b0 + c12 * b1 + c22 * b2) * inverse);
+        const Float4 m2 = sx * sx + sy * sy + sz * sz;
+        for (std::size_t j = 0; j < 4 && i + j < count; ++j) {
+            const Vector3 v = corners_[i + j];
+            Vector3 step{sx[j], sy[j], sz[j]};
+            // Never past half way to the centre (compared squared: the root
+            // is taken only for a step that has to be cut short).
+            const float reach2 = 0.25f * (v - centre_).SqrMagnitude();
+            if (m2[j] > reach2) step = step * std::sqrt(reach2 / m2[j]);
+            shrunk_[i + j] = v - step;
+        }
     }
     lo_ = hi_ = shrunk_[0];
     for (const Vector3& p : shrunk_) {

@@ -39,12 +39,15 @@ private:
     struct Slot {
         std::uint32_t x, y, z, id;
     };
+    // Four floats in one vector register (GCC's and Clang's vector
+    // extension; plain scalar code where the target has no such register).
+    using Float4 = float __attribute__((vector_size(16)));
     // Per point, over the planes of the triangles around it (each turned to
-    // face away from the centre): the sums of n n^T {xx, xy, xz, yy, yz, zz}
-    // and of n, padded to twelve floats so that a triangle adds into its
-    // points with whole vector registers.
-    struct alignas(16) Sums {
-        float v[12];
+    // face away from the centre): the sums of n n^T and of n, as
+    // {xx, xy, xz, yy}, {yz, zz, x, y}, {z, 0, 0, 0}, so that a triangle adds
+    // into its points with whole registers.
+    struct Sums {
+        Float4 v[3];
     };
 
     void Dedupe(std::span<const Vector3> vertices);

@@ -23,9 +23,13 @@ constexpr float kMinHalfExtent = 1e-4f;
 Vector3 Abs(Vector3 v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; }
 
 void FillMeshArrays(const Mesh& mesh, Vector3 scale, ShapeData& out) {
-    out.vertices.clear();
-    out.vertices.reserve(mesh.vertices().size());
-    for (const Vector3& v : mesh.vertices()) out.vertices.push_back(Vector3::Scale(v, scale));
+    if (scale == Vector3{1, 1, 1}) {
+        out.vertices = mesh.vertices();  // one block copy
+    } else {
+        out.vertices.resize(mesh.vertices().size());
+        std::transform(mesh.vertices().begin(), mesh.vertices().end(), out.vertices.begin(),
+                       [scale](Vector3 v) { return Vector3::Scale(v, scale); });
+    }
     out.indices = mesh.GetAllTriangles();
 }
 
