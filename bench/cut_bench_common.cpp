@@ -133,9 +133,9 @@ void SummaryReporter::Finalize() {
     const std::vector<std::string> peers = PeerMethods();
 
     std::printf("\nMesh cut, per cut (both pieces, caps included; the game's cut adds the pieces' meshes and the\n"
-                "kept piece's collider)\n");
-    std::printf("%-5s %-7s %10s %10s %12s %10s %10s %12s", "size", "plane", "ours", "floor", "ours/floor", "fresh buf",
-                "game cut", "game/floor");
+                "kept piece's collider; \"+ piece's\" adds the falling piece's collider, built in the same frame)\n");
+    std::printf("%-5s %-7s %10s %10s %12s %10s %10s %12s %12s", "size", "plane", "ours", "floor", "ours/floor",
+                "fresh buf", "game cut", "game/floor", "+ piece's");
     for (const std::string& p : peers) std::printf(" %14s", p.c_str());
     if (!peers.empty()) std::printf(" %18s", "fastest peer/ours");
     std::printf("\n");
@@ -145,10 +145,10 @@ void SummaryReporter::Finalize() {
             if (ours < 0) continue;
             const double floor = get(Name("floor", size, plane));
             const double game = get(Name("game_cut", size, plane));
-            std::printf("%-5s %-7s %10s %10s %12s %10s %10s %12s", size.label, Label(plane), Time(ours).c_str(),
+            std::printf("%-5s %-7s %10s %10s %12s %10s %10s %12s %12s", size.label, Label(plane), Time(ours).c_str(),
                         Time(floor).c_str(), Ratio(ours, floor).c_str(),
                         Time(get(Name("ours_fresh", size, plane))).c_str(), Time(game).c_str(),
-                        Ratio(game, floor).c_str());
+                        Ratio(game, floor).c_str(), Time(get(Name("game_cut_both", size, plane))).c_str());
             double fastest = -1;
             for (const std::string& p : peers) {
                 const double t = get(Name(p, size, plane));
