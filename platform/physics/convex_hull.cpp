@@ -7,6 +7,15 @@
 namespace engine::physics_detail {
 namespace {
 
+// Height under which a triangle's plane is not trusted (its normal, from
+// rounded corners, may point anywhere); well under any margin.
+constexpr float kSliver = 1e-4f;
+// How far, in margins, a point may move in before it is left out (a corner
+// where three faces meet square moves sqrt(3) margins).
+constexpr float kTravel = 2.0f;
+// How much of the margin a settled point may still be short of a plane.
+constexpr float kSettled = 0.02f;
+
 inline std::uint64_t HashOf(std::uint32_t x, std::uint32_t y, std::uint32_t z) {
     return x * 0x9e3779b97f4a7c15ULL ^ y * 0xc2b2ae3d27d4eb4fULL ^ z * 0x165667b19e3779f9ULL;
 }
@@ -70,8 +79,11 @@ void HullBuilder::Grow() {
     }
 }
 
-bool HullBuilder::SumPlanes(std::span<const Vector3> vertices, std::span<const int> indices) {
+bool HullBuilder::SumPlanes(std::span<const Vector3> vertices, std::span<const int> indices, float margin) {
     sums_.assign(corners_.size(), Sums{});
+    faces_.clear();
+    near_.clear();
+    const float shortEdge2 = 4 * margin * margin;
     // Locals only in the loop: the stores into the sums could otherwise be
     // taken to change members, which would then be reloaded every triangle.
     Sums* sums = sums_.data();
@@ -86,10 +98,14 @@ bool HullBuilder::SumPlanes(std::span<const Vector3> vertices, std::span<const i
                    i2 = static_cast<std::size_t>(indices[t + 2]);
         if (i0 >= nv || i1 >= nv || i2 >= nv) continue;
         const Vector3 a = V[i0], b = V[i1], c = V[i2];
-        Vector3 n = Vector3::Cross(b - a, c - a);
-        const float length = n.Magnitude();
-        if (!(length > 1e-12f)) continue;  // the slicer's degenerate triangles
-        n = n * (1.0f / length);
+        const Vector3 ab = b - a, ac = c - a, bc = c - b;
+        Vector3 n = Vector3::Cross(ab, ac);
+        // The slicer's degenerate triangles, and slivers: a triangle less
+        // than kSliver high has a plane that rounding can turn anywhere.
+        const float longest2 = std::max({ab.SqrMagnitude(), ac.SqrMagnitude(), bc.SqrMagnitude()});
+        const float length2 = n.SqrMagnitude();
+        if (!(length2 > kSliver * kSliver * longest2) || !(length2 > 1e-24f)) continue;
+        n = n * (1.0f / std::sqrt(length2));
         float distance = Vector3::Dot(n, a - centre);
         if (distance < 0) {
             n = n * -1.0f;
@@ -106,61 +122,122 @@ bool HullBuilder::SumPlanes(std::span<const Vector3> vertices, std::span<const i
         s1.v[0] += add0, s1.v[1] += add1, s1.v[2] += add2;
         Sums& s2 = sums[of[i2]];
         s2.v[0] += add0, s2.v[1] += add1, s2.v[2] += add2;
+        const Face face{n, Vector3::Dot(n, a), {of[i0], of[i1], of[i2]}};
+        faces_.push_back(face);
+        // A corner nearer than twice the margin to another corner, or to
+        // the opposite edge, must also keep clear of the faces there (see
+        // Settle): it is recorded as near the other end(s).
+        const Vector3 at[3] = {a, b, c};
+        for (int k = 0; k < 3; ++k) {
+            const int next = (k + 1) % 3, last = (k + 2) % 3;
+            const float edge2 = (at[next] - at[k]).SqrMagnitude();
+            if (edge2 < shortEdge2 && face.p[k] != face.p[next]) {
+                near_.push_back({face.p[k], face.p[next]});
+                near_.push_back({face.p[next], face.p[k]});
+            } else if (length2 < shortEdge2 * edge2) {  // the corner `last` is that near edge k-next
+                near_.push_back({face.p[k], face.p[last]});
+                near_.push_back({face.p[next], face.p[last]});
+            }
+        }
     }
     nearest_ = nearest;
+    // The near pairs by their first point (a counting sort; they are few).
+    nearFrom_.assign(corners_.size() + 1, 0);
+    for (const auto& pair : near_) ++nearFrom_[pair.first + 1];
+    for (std::size_t i = 1; i < nearFrom_.size(); ++i) nearFrom_[i] += nearFrom_[i - 1];
+    nearOf_.resize(near_.size());
+    fill_.assign(nearFrom_.begin(), nearFrom_.end() - 1);
+    for (const auto& pair : near_) nearOf_[fill_[pair.first]++] = pair.second;
     return solid;
 }
 
-void HullBuilder::MoveIn(float margin) {
-    using Int4 = std::int32_t __attribute__((vector_size(16)));
-    // At most a quarter of the way to the nearest face, so a thin piece is
-    // not turned inside out.
-    const float amount = std::min(margin, 0.25f * nearest_);
+void HullBuilder::MoveIn(float amount) {
     // Each point moves to where its planes lie `amount` deeper: exact where
     // three faces meet, least squares where more do (the 3 x 3 system of the
     // sums, by Cramer's rule). A touch of damping keeps points between nearly
-    // flat faces from sliding sideways. Four points at a time, one per lane;
-    // the last group repeats the last point in its spare lanes.
+    // flat faces from sliding sideways. The system of a point on a face or an
+    // edge is singular but for the damping, and its cofactors cancel twice
+    // over, so it is solved in double precision: in single precision such a
+    // point could slide a good part of the margin sideways.
     const std::size_t count = corners_.size();
     shrunk_.resize(count);
-    for (std::size_t i = 0; i < count; i += 4) {
-        const std::size_t at[4] = {i, std::min(i + 1, count - 1), std::min(i + 2, count - 1),
-                                   std::min(i + 3, count - 1)};
-        auto sum = [&](int v, int k) {
-            return Float4{sums_[at[0]].v[v][k], sums_[at[1]].v[v][k], sums_[at[2]].v[v][k], sums_[at[3]].v[v][k]};
-        };
-        const Float4 xx = sum(0, 0), yy = sum(0, 3), zz = sum(1, 1);
-        const Float4 damp = 1e-4f * (xx + yy + zz);
-        const Float4 a0 = xx + damp, a1 = sum(0, 1), a2 = sum(0, 2), a3 = yy + damp, a4 = sum(1, 0), a5 = zz + damp;
-        const Float4 b0 = amount * sum(1, 2), b1 = amount * sum(1, 3), b2 = amount * sum(2, 0);
-        const Float4 c00 = a3 * a5 - a4 * a4;
-        const Float4 c01 = a2 * a4 - a1 * a5;
-        const Float4 c02 = a1 * a4 - a2 * a3;
-        const Float4 det = a0 * c00 + a1 * c01 + a2 * c02;
-        // A singular system (or one of NaNs) leaves its point where it is.
-        const Float4 size = std::bit_cast<Float4>(std::bit_cast<Int4>(det) & 0x7fffffff);
-        const Int4 solvable = size > 1e-20f;
-        const Float4 c11 = a0 * a5 - a2 * a2;
-        const Float4 c12 = a1 * a2 - a0 * a4;
-        const Float4 c22 = a0 * a3 - a1 * a1;
-        const Float4 inverse = 1.0f / det;
-        auto solved = [&](Float4 x) {
-            return std::bit_cast<Float4>(std::bit_cast<Int4>(x) & solvable);
-        };
-        const Float4 sx = solved((c00 * b0 + c01 * b1 + c02 * b2) * inverse);
-        const Float4 sy = solved((c01 * b0 + c11 * b1 + c12 * b2) * inverse);
-        const Float4 sz = solved((c02 * b0 + c12 * b1 + c22 * b2) * inverse);
-        const Float4 m2 = sx * sx + sy * sy + sz * sz;
-        for (std::size_t j = 0; j < 4 && i + j < count; ++j) {
-            const Vector3 v = corners_[i + j];
-            Vector3 step{sx[j], sy[j], sz[j]};
-            // Never past half way to the centre (compared squared: the root
-            // is taken only for a step that has to be cut short).
-            const float reach2 = 0.25f * (v - centre_).SqrMagnitude();
-            if (m2[j] > reach2) step = step * std::sqrt(reach2 / m2[j]);
-            shrunk_[i + j] = v - step;
+    for (std::size_t i = 0; i < count; ++i) {
+        const Sums& s = sums_[i];
+        const double xx = s.v[0][0], xy = s.v[0][1], xz = s.v[0][2], yy = s.v[0][3], yz = s.v[1][0], zz = s.v[1][1];
+        const double damp = 1e-4 * (xx + yy + zz);
+        const double a0 = xx + damp, a1 = xy, a2 = xz, a3 = yy + damp, a4 = yz, a5 = zz + damp;
+        const double b0 = amount * double{s.v[1][2]}, b1 = amount * double{s.v[1][3]}, b2 = amount * double{s.v[2][0]};
+        const double c00 = a3 * a5 - a4 * a4, c01 = a2 * a4 - a1 * a5, c02 = a1 * a4 - a2 * a3;
+        const double det = a0 * c00 + a1 * c01 + a2 * c02;
+        const Vector3 v = corners_[i];
+        Vector3 step;
+        if (std::fabs(det) > 1e-30) {
+            const double c11 = a0 * a5 - a2 * a2, c12 = a1 * a2 - a0 * a4, c22 = a0 * a3 - a1 * a1;
+            const double inverse = 1.0 / det;
+            step = {static_cast<float>((c00 * b0 + c01 * b1 + c02 * b2) * inverse),
+                    static_cast<float>((c01 * b0 + c11 * b1 + c12 * b2) * inverse),
+                    static_cast<float>((c02 * b0 + c12 * b1 + c22 * b2) * inverse)};
+        }
+        // Never past half way to the centre (compared squared: the root is
+        // taken only for a step that has to be cut short).
+        const float reach2 = 0.25f * (v - centre_).SqrMagnitude();
+        if (const float m2 = step.SqrMagnitude(); m2 > reach2) step = step * std::sqrt(reach2 / m2);
+        shrunk_[i] = v - step;
+    }
+}
+
+void HullBuilder::Settle(float amount) {
+    Vector3* q = shrunk_.data();
+    auto keepClear = [q](const Face& f, std::uint32_t i, float limit) {
+        const float over = Vector3::Dot(f.n, q[i]) - limit;
+        if (over > 0) q[i] = q[i] - f.n * over;
+    };
+    for (int sweep = 0; sweep < 2; ++sweep) {
+        for (const Face& f : faces_) {
+            const float limit = f.d - amount;
+            for (std::uint32_t i : f.p) {
+                keepClear(f, i, limit);
+                for (std::uint32_t k = nearFrom_[i]; k < nearFrom_[i + 1]; ++k) keepClear(f, nearOf_[k], limit);
+            }
         }
     }
+    // A point at a sharp wedge (faces meeting at a steep angle) has to go
+    // far along the wedge's edge to lie the margin inside all its faces:
+    // the moved-in body has no corner there, and the point would come out
+    // near other faces. Such points are left out; the hull of the others is
+    // smaller there, never larger. A body with too few points left keeps
+    // them all.
+    // So is a point the sweeps could not settle (its planes pull it apart).
+    const float travel2 = kTravel * kTravel * amount * amount;
+    left_.assign(shrunk_.size(), 0);
+    for (std::size_t i = 0; i < shrunk_.size(); ++i) {
+        // A point whose every triangle is a sliver has no plane to move by:
+        // it lies in a feature smaller than the margin, and goes too.
+        const Sums& s = sums_[i];
+        const bool planeless = !(s.v[0][0] + s.v[0][3] + s.v[1][1] > 0);
+        left_[i] = planeless || (q[i] - corners_[i]).SqrMagnitude() > travel2;
+    }
+    const float slack = kSettled * amount;
+    auto check = [&](const Face& f, std::uint32_t i) {
+        if (Vector3::Dot(f.n, q[i]) > f.d - amount + slack) left_[i] = 1;
+    };
+    for (const Face& f : faces_) {
+        for (std::uint32_t i : f.p) {
+            check(f, i);
+            for (std::uint32_t k = nearFrom_[i]; k < nearFrom_[i + 1]; ++k) check(f, nearOf_[k]);
+        }
+    }
+    std::size_t kept = 0;
+    for (std::uint8_t out : left_) kept += !out;
+    from_.resize(shrunk_.size());
+    std::size_t at = 0;
+    for (std::size_t i = 0; i < shrunk_.size(); ++i) {
+        if (kept >= 4 && left_[i]) continue;
+        q[at] = q[i];
+        from_[at++] = static_cast<std::uint32_t>(i);
+    }
+    shrunk_.resize(at);
+    from_.resize(at);
     lo_ = hi_ = shrunk_[0];
     for (const Vector3& p : shrunk_) {
         lo_ = Vector3::Min(lo_, p);
@@ -171,11 +248,16 @@ void HullBuilder::MoveIn(float margin) {
 bool HullBuilder::Build(std::span<const Vector3> vertices, std::span<const int> indices, float margin) {
     Dedupe(vertices);
     shrunk_.clear();
-    if (corners_.size() < 4 || !SumPlanes(vertices, indices)) {
+    from_.clear();
+    if (corners_.size() < 4 || !SumPlanes(vertices, indices, margin)) {
         corners_.clear();  // flat or a point: nothing to collide with
         return false;
     }
-    MoveIn(margin);
+    // At most a quarter of the way to the nearest face, so a thin piece is
+    // not turned inside out.
+    const float amount = std::min(margin, 0.25f * nearest_);
+    MoveIn(amount);
+    Settle(amount);
     return true;
 }
 

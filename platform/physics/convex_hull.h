@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "platform/math.h"
@@ -27,9 +28,13 @@ public:
 
     // Each position of the mesh once, in first-seen order.
     std::span<const Vector3> corners() const { return corners_; }
-    // The same points moved in so that every face lies `margin` deeper (at
-    // most a quarter of the way to the nearest face from the centre).
+    // The points of the collider: corners() moved in so that every face lies
+    // `margin` deeper (at most a quarter of the way to the nearest face from
+    // the centre), in the same order, less those at sharp wedges that the
+    // moved-in body has no corner for (see Settle).
     std::span<const Vector3> shrunk() const { return shrunk_; }
+    // For each point of shrunk(), the index of its corner.
+    std::span<const std::uint32_t> shrunkFrom() const { return from_; }
     // The box around shrunk().
     Vector3 shrunkMin() const { return lo_; }
     Vector3 shrunkMax() const { return hi_; }
@@ -50,17 +55,43 @@ private:
         Float4 v[3];
     };
 
+    // A triangle's plane (unit normal away from the centre, n . x <= d
+    // inside) and its points.
+    struct Face {
+        Vector3 n;
+        float d;
+        std::uint32_t p[3];
+    };
+
     void Dedupe(std::span<const Vector3> vertices);
     void Grow();
-    // Sums the triangles' planes into their points; false for a flat mesh.
-    bool SumPlanes(std::span<const Vector3> vertices, std::span<const int> indices);
-    void MoveIn(float margin);
+    // Sums the triangles' planes into their points and keeps the planes;
+    // false for a flat mesh.
+    bool SumPlanes(std::span<const Vector3> vertices, std::span<const int> indices, float margin);
+    // Each point to where its planes lie `amount` deeper, by least squares.
+    void MoveIn(float amount);
+    // Least squares leaves a point where more than three planes meet short
+    // of some of them, and a point moved along its own planes can come
+    // closer than the margin to the faces of a neighbour at the other end of
+    // a very short edge. Two sweeps over the planes push every point that is
+    // still less than `amount` inside one of them (its own, or its short
+    // neighbour's) back onto the moved-in plane; then the points that had to
+    // go too far are dropped.
+    void Settle(float amount);
 
     std::vector<Slot> slots_;
     unsigned shift_ = 0;  // a hash's top bits pick its slot
     std::vector<std::uint32_t> of_;  // vertex -> point
     std::vector<Sums> sums_;
+    std::vector<Face> faces_;
+    // Pairs of points nearer than twice the margin (by an edge, or a corner
+    // to the opposite edge), and the same by first point: nearOf_ from
+    // nearFrom_[i] to nearFrom_[i + 1].
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> near_;
+    std::vector<std::uint32_t> nearFrom_, nearOf_, fill_;
     std::vector<Vector3> corners_, shrunk_;
+    std::vector<std::uint32_t> from_;
+    std::vector<std::uint8_t> left_;  // per point: left out of the collider
     Vector3 centre_, lo_, hi_;
     float nearest_ = 0;
 };
