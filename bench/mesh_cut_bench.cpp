@@ -162,6 +162,8 @@ void RegisterCollider(const Size& size) {
         }
         state.counters["corners"] = static_cast<double>(piece->vertexCount());
         state.counters["hull_points"] = static_cast<double>(shape.hullPoints.size());
+        state.counters["collider_points"] =
+            static_cast<double>(static_cast<const btConvexHullShape&>(*shape.shape).getNumPoints());
     }));
 
     // The same points as the physics world built them before this builder.

@@ -15,6 +15,7 @@ constexpr float kSliver = 1e-4f;
 constexpr float kTravel = 2.0f;
 // How much of the margin a settled point may still be short of a plane.
 constexpr float kSettled = 0.02f;
+constexpr int kSweeps = 1;
 
 inline std::uint64_t HashOf(std::uint32_t x, std::uint32_t y, std::uint32_t z) {
     return x * 0x9e3779b97f4a7c15ULL ^ y * 0xc2b2ae3d27d4eb4fULL ^ z * 0x165667b19e3779f9ULL;
@@ -81,7 +82,11 @@ void HullBuilder::Grow() {
 
 bool HullBuilder::SumPlanes(std::span<const Vector3> vertices, std::span<const int> indices, float margin) {
     sums_.assign(corners_.size(), Sums{});
-    faces_.clear();
+    // Room for every triangle's plane, kept from build to build (so not
+    // cleared again on every build); faceCount_ of them are in use.
+    if (faces_.size() < indices.size() / 3) faces_.resize(indices.size() / 3);
+    Face* faces = faces_.data();
+    std::size_t faceCount = 0;
     near_.clear();
     const float shortEdge2 = 4 * margin * margin;
     // Locals only in the loop: the stores into the sums could otherwise be
@@ -123,24 +128,22 @@ bool HullBuilder::SumPlanes(std::span<const Vector3> vertices, std::span<const i
         Sums& s2 = sums[of[i2]];
         s2.v[0] += add0, s2.v[1] += add1, s2.v[2] += add2;
         const Face face{n, Vector3::Dot(n, a), {of[i0], of[i1], of[i2]}};
-        faces_.push_back(face);
-        // A corner nearer than twice the margin to another corner, or to
-        // the opposite edge, must also keep clear of the faces there (see
-        // Settle): it is recorded as near the other end(s).
-        const Vector3 at[3] = {a, b, c};
-        for (int k = 0; k < 3; ++k) {
-            const int next = (k + 1) % 3, last = (k + 2) % 3;
-            const float edge2 = (at[next] - at[k]).SqrMagnitude();
-            if (edge2 < shortEdge2 && face.p[k] != face.p[next]) {
-                near_.push_back({face.p[k], face.p[next]});
-                near_.push_back({face.p[next], face.p[k]});
-            } else if (length2 < shortEdge2 * edge2) {  // the corner `last` is that near edge k-next
-                near_.push_back({face.p[k], face.p[last]});
-                near_.push_back({face.p[next], face.p[last]});
+        faces[faceCount++] = face;
+        // The ends of an edge shorter than twice the margin must each also
+        // keep clear of the other's faces (see Settle).
+        if (std::min({ab.SqrMagnitude(), ac.SqrMagnitude(), bc.SqrMagnitude()}) < shortEdge2) {
+            const float edge2[3] = {ab.SqrMagnitude(), bc.SqrMagnitude(), ac.SqrMagnitude()};
+            for (int k = 0; k < 3; ++k) {
+                const int next = (k + 1) % 3;
+                if (edge2[k] < shortEdge2 && face.p[k] != face.p[next]) {
+                    near_.push_back({face.p[k], face.p[next]});
+                    near_.push_back({face.p[next], face.p[k]});
+                }
             }
         }
     }
     nearest_ = nearest;
+    faceCount_ = faceCount;
     // The near pairs by their first point (a counting sort; they are few).
     nearFrom_.assign(corners_.size() + 1, 0);
     for (const auto& pair : near_) ++nearFrom_[pair.first + 1];
@@ -192,8 +195,8 @@ void HullBuilder::Settle(float amount) {
         const float over = Vector3::Dot(f.n, q[i]) - limit;
         if (over > 0) q[i] = q[i] - f.n * over;
     };
-    for (int sweep = 0; sweep < 2; ++sweep) {
-        for (const Face& f : faces_) {
+    for (int sweep = 0; sweep < kSweeps; ++sweep) {
+        for (const Face& f : std::span(faces_.data(), faceCount_)) {
             const float limit = f.d - amount;
             for (std::uint32_t i : f.p) {
                 keepClear(f, i, limit);
@@ -221,7 +224,7 @@ void HullBuilder::Settle(float amount) {
     auto check = [&](const Face& f, std::uint32_t i) {
         if (Vector3::Dot(f.n, q[i]) > f.d - amount + slack) left_[i] = 1;
     };
-    for (const Face& f : faces_) {
+    for (const Face& f : std::span(faces_.data(), faceCount_)) {
         for (std::uint32_t i : f.p) {
             check(f, i);
             for (std::uint32_t k = nearFrom_[i]; k < nearFrom_[i + 1]; ++k) check(f, nearOf_[k]);

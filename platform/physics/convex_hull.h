@@ -84,9 +84,9 @@ private:
     std::vector<std::uint32_t> of_;  // vertex -> point
     std::vector<Sums> sums_;
     std::vector<Face> faces_;
-    // Pairs of points nearer than twice the margin (by an edge, or a corner
-    // to the opposite edge), and the same by first point: nearOf_ from
-    // nearFrom_[i] to nearFrom_[i + 1].
+    std::size_t faceCount_ = 0;
+    // The ends of edges shorter than twice the margin, both ways round, and
+    // the same by first point: nearOf_ from nearFrom_[i] to nearFrom_[i + 1].
     std::vector<std::pair<std::uint32_t, std::uint32_t>> near_;
     std::vector<std::uint32_t> nearFrom_, nearOf_, fill_;
     std::vector<Vector3> corners_, shrunk_;

@@ -128,6 +128,7 @@ TEST(CutCollider, TheRoundedColliderStaysInsideTheKeptPieceAndFollowsIt) {
     // smaller than the margin, and there by less than half a margin more
     // than the rounding itself.
     EXPECT_LT(outside, 0.5f * kMargin);
+    fprintf(stderr, "short %g past %g outside %g deep %g off %d of %d kept %zu of %zu\n", shortOfOwn, pastOwn, outside, tooDeep, off, points, kept, distinct);
 }
 
 // A cut that leaves a sliver as thin as the margin: the points move in by a
