@@ -13,9 +13,7 @@ constexpr float kSliver = 1e-4f;
 // How far, in margins, a point may move in before it is left out (a corner
 // where three faces meet square moves sqrt(3) margins).
 constexpr float kTravel = 2.0f;
-// How much of the margin a settled point may still be short of a plane.
-constexpr float kSettled = 0.02f;
-constexpr int kSweeps = 1;
+
 
 inline std::uint64_t HashOf(std::uint32_t x, std::uint32_t y, std::uint32_t z) {
     return x * 0x9e3779b97f4a7c15ULL ^ y * 0xc2b2ae3d27d4eb4fULL ^ z * 0x165667b19e3779f9ULL;
@@ -28,7 +26,8 @@ inline std::uint64_t HashOf(std::uint32_t x, std::uint32_t y, std::uint32_t z) {
 // so a probe reads one entry and nothing else. A closed flat mesh repeats
 // each position about six times, so a table of a quarter of the vertices
 // stays under half full (and small enough for the cache); it doubles when it
-// has to. Positions compare by their bits, the same bits the hash reads.
+// has to. Positions compare by their bits (-0 taken as +0), the same bits
+// the hash reads.
 void HullBuilder::Dedupe(std::span<const Vector3> vertices) {
     std::size_t size = 64;
     while (size * 4 < vertices.size()) size *= 2;
@@ -45,8 +44,9 @@ void HullBuilder::Dedupe(std::span<const Vector3> vertices) {
     Vector3 sum;
     for (std::size_t k = 0; k < vertices.size(); ++k) {
         const Vector3 p = vertices[k];
-        const auto x = std::bit_cast<std::uint32_t>(p.x), y = std::bit_cast<std::uint32_t>(p.y),
-                   z = std::bit_cast<std::uint32_t>(p.z);
+        // Adding zero turns -0 into +0, so that both are one position.
+        const auto x = std::bit_cast<std::uint32_t>(p.x + 0.0f), y = std::bit_cast<std::uint32_t>(p.y + 0.0f),
+                   z = std::bit_cast<std::uint32_t>(p.z + 0.0f);
         std::size_t i = HashOf(x, y, z) >> shift;
         while (slots[i].id != 0 && !(slots[i].x == x && slots[i].y == y && slots[i].z == z)) i = (i + 1) & mask;
         if (slots[i].id != 0) {
@@ -190,48 +190,44 @@ void HullBuilder::MoveIn(float amount) {
 }
 
 void HullBuilder::Settle(float amount) {
+    // Each point's step from its corner may have to grow: to the least
+    // factor at which the point lies `amount` inside every plane it is
+    // checked against (its own, and those of the other end of a short edge).
+    // A plane its step does not go into at all cannot be met by growing it.
     Vector3* q = shrunk_.data();
-    auto keepClear = [q](const Face& f, std::uint32_t i, float limit) {
-        const float over = Vector3::Dot(f.n, q[i]) - limit;
-        if (over > 0) q[i] = q[i] - f.n * over;
+    const Vector3* p = corners_.data();
+    grow_.assign(shrunk_.size(), 1.0f);
+    float* grow = grow_.data();
+    auto need = [&](const Face& f, std::uint32_t i) {
+        const float short_ = Vector3::Dot(f.n, p[i]) - f.d + amount;  // how far in its step must reach
+        if (short_ <= 0) return;
+        const float into = Vector3::Dot(f.n, p[i] - q[i]);
+        grow[i] = into > 0 ? std::max(grow[i], short_ / into) : 1e30f;
     };
-    for (int sweep = 0; sweep < kSweeps; ++sweep) {
-        for (const Face& f : std::span(faces_.data(), faceCount_)) {
-            const float limit = f.d - amount;
-            for (std::uint32_t i : f.p) {
-                keepClear(f, i, limit);
-                for (std::uint32_t k = nearFrom_[i]; k < nearFrom_[i + 1]; ++k) keepClear(f, nearOf_[k], limit);
-            }
+    for (const Face& f : std::span(faces_.data(), faceCount_)) {
+        for (std::uint32_t i : f.p) {
+            need(f, i);
+            for (std::uint32_t k = nearFrom_[i]; k < nearFrom_[i + 1]; ++k) need(f, nearOf_[k]);
         }
     }
     // A point at a sharp wedge (faces meeting at a steep angle) has to go
     // far along the wedge's edge to lie the margin inside all its faces:
     // the moved-in body has no corner there, and the point would come out
-    // near other faces. Such points are left out; the hull of the others is
-    // smaller there, never larger. A body with too few points left keeps
-    // them all.
-    // So is a point the sweeps could not settle (its planes pull it apart).
+    // near other faces. Such points are left out (the hull of the others is
+    // smaller there, never larger), and so are points whose every triangle
+    // is a sliver (no plane to move by: a feature smaller than the margin).
+    // A body with too few points left keeps them all.
     const float travel2 = kTravel * kTravel * amount * amount;
     left_.assign(shrunk_.size(), 0);
+    std::size_t kept = 0;
     for (std::size_t i = 0; i < shrunk_.size(); ++i) {
-        // A point whose every triangle is a sliver has no plane to move by:
-        // it lies in a feature smaller than the margin, and goes too.
+        const Vector3 step = (p[i] - q[i]) * std::min(grow[i], 1e6f);
+        q[i] = p[i] - step;
         const Sums& s = sums_[i];
         const bool planeless = !(s.v[0][0] + s.v[0][3] + s.v[1][1] > 0);
-        left_[i] = planeless || (q[i] - corners_[i]).SqrMagnitude() > travel2;
+        left_[i] = planeless || grow[i] >= 1e30f || step.SqrMagnitude() > travel2;
+        kept += !left_[i];
     }
-    const float slack = kSettled * amount;
-    auto check = [&](const Face& f, std::uint32_t i) {
-        if (Vector3::Dot(f.n, q[i]) > f.d - amount + slack) left_[i] = 1;
-    };
-    for (const Face& f : std::span(faces_.data(), faceCount_)) {
-        for (std::uint32_t i : f.p) {
-            check(f, i);
-            for (std::uint32_t k = nearFrom_[i]; k < nearFrom_[i + 1]; ++k) check(f, nearOf_[k]);
-        }
-    }
-    std::size_t kept = 0;
-    for (std::uint8_t out : left_) kept += !out;
     from_.resize(shrunk_.size());
     std::size_t at = 0;
     for (std::size_t i = 0; i < shrunk_.size(); ++i) {
@@ -242,9 +238,9 @@ void HullBuilder::Settle(float amount) {
     shrunk_.resize(at);
     from_.resize(at);
     lo_ = hi_ = shrunk_[0];
-    for (const Vector3& p : shrunk_) {
-        lo_ = Vector3::Min(lo_, p);
-        hi_ = Vector3::Max(hi_, p);
+    for (const Vector3& v : shrunk_) {
+        lo_ = Vector3::Min(lo_, v);
+        hi_ = Vector3::Max(hi_, v);
     }
 }
 

@@ -73,10 +73,9 @@ private:
     // Least squares leaves a point where more than three planes meet short
     // of some of them, and a point moved along its own planes can come
     // closer than the margin to the faces of a neighbour at the other end of
-    // a very short edge. Two sweeps over the planes push every point that is
-    // still less than `amount` inside one of them (its own, or its short
-    // neighbour's) back onto the moved-in plane; then the points that had to
-    // go too far are dropped.
+    // a very short edge. Each point's step grows until it lies `amount`
+    // inside all those planes; points that would have to go too far are
+    // left out.
     void Settle(float amount);
 
     std::vector<Slot> slots_;
@@ -92,6 +91,7 @@ private:
     std::vector<Vector3> corners_, shrunk_;
     std::vector<std::uint32_t> from_;
     std::vector<std::uint8_t> left_;  // per point: left out of the collider
+    std::vector<float> grow_;         // per point: factor its step grows by
     Vector3 centre_, lo_, hi_;
     float nearest_ = 0;
 };
