@@ -14,7 +14,6 @@ constexpr float kSliver = 1e-4f;
 // where three faces meet square moves sqrt(3) margins).
 constexpr float kTravel = 2.0f;
 
-
 inline std::uint64_t HashOf(std::uint32_t x, std::uint32_t y, std::uint32_t z) {
     return x * 0x9e3779b97f4a7c15ULL ^ y * 0xc2b2ae3d27d4eb4fULL ^ z * 0x165667b19e3779f9ULL;
 }
