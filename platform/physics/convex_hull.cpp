@@ -87,7 +87,7 @@ bool HullBuilder::SumPlanes(std::span<const Vector3> vertices, std::span<const i
     Face* faces = faces_.data();
     std::size_t faceCount = 0;
     near_.clear();
-    const float shortEdge2 = 4 * margin * margin;
+    const float shortEdge2 = margin * margin;
     // Locals only in the loop: the stores into the sums could otherwise be
     // taken to change members, which would then be reloaded every triangle.
     Sums* sums = sums_.data();
@@ -128,7 +128,7 @@ bool HullBuilder::SumPlanes(std::span<const Vector3> vertices, std::span<const i
         s2.v[0] += add0, s2.v[1] += add1, s2.v[2] += add2;
         const Face face{n, Vector3::Dot(n, a), {of[i0], of[i1], of[i2]}};
         faces[faceCount++] = face;
-        // The ends of an edge shorter than twice the margin must each also
+        // The ends of an edge shorter than the margin must each also
         // keep clear of the other's faces (see Settle).
         if (std::min({ab.SqrMagnitude(), ac.SqrMagnitude(), bc.SqrMagnitude()}) < shortEdge2) {
             const float edge2[3] = {ab.SqrMagnitude(), bc.SqrMagnitude(), ac.SqrMagnitude()};

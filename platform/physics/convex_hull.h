@@ -84,7 +84,7 @@ private:
     std::vector<Sums> sums_;
     std::vector<Face> faces_;
     std::size_t faceCount_ = 0;
-    // The ends of edges shorter than twice the margin, both ways round, and
+    // The ends of edges shorter than the margin, both ways round, and
     // the same by first point: nearOf_ from nearFrom_[i] to nearFrom_[i + 1].
     std::vector<std::pair<std::uint32_t, std::uint32_t>> near_;
     std::vector<std::uint32_t> nearFrom_, nearOf_, fill_;
