@@ -48,7 +48,7 @@ const CodeText kCodeTexts[] = {
     {"GameUI/Header", "cut", ""},
     {"GameUI/Header", "polish", ""},
     {"GameUI/Header", "melt", ""},
-    {"GameUI/Header", "", "MELT"},  // the melting screen writes its own title
+    {"GameUI/Header", "melt_title", ""},  // the melting screen's own title
     {"GameUI/Header", "insert", ""},
     {"GameUI/OrderUI/TapPanel/OrderNumber", "order", " 9999"},
     {"GameUI/GreatTextImage/GreatText", "wow_text_0", ""},
