@@ -1079,7 +1079,10 @@ void AttachAutoplay(engine::Engine& engine, int orders, PointerOutput output) {
     auto bot = std::make_shared<AutoplayBot>(orders);
     // A change sent elsewhere reaches the game a frame later than one put
     // into its input, so the bot lets each tap settle before it looks again.
-    if (output) bot->SetPointerOutput(std::move(output), kRelayedSettleFrames);
+    // Even into the engine's own input: this hook runs after the frame has
+    // read its input, so a tap counts from the next frame on.
+    const int settleFrames = output ? kRelayedSettleFrames : 1;
+    bot->SetPointerOutput(std::move(output), settleFrames);
     auto playing = std::make_shared<bool>(true);
     engine.AddPhaseHook(engine::FramePhase::FrameStart, [bot, playing, &engine] {
         if (*playing) *playing = bot->Tick(engine);
