@@ -72,6 +72,12 @@ void TextureCache::Update(Texture2D& texture, Entry& e, bool fresh) {
     e.wrap = texture.wrapMode;
 }
 
+std::uint64_t TextureCache::heldBytes() const {
+    std::uint64_t bytes = 0;
+    for (const auto& [key, e] : textures_) bytes += static_cast<std::uint64_t>(e.width) * e.height * 4;
+    return bytes;
+}
+
 void TextureCache::Prune() {
     for (auto it = textures_.begin(); it != textures_.end();) {
         if (it->second.source.expired()) {

@@ -29,6 +29,8 @@ public:
     int fullUploads() const { return fullUploads_; }
     int partialUploads() const { return partialUploads_; }
     std::uint64_t uploadedPixels() const { return uploadedPixels_; }
+    // Bytes of the GPU copies held now.
+    std::uint64_t heldBytes() const;
 
 private:
     struct Entry {
