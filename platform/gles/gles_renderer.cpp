@@ -41,6 +41,7 @@ using gles::ShaderProgram;
 
 constexpr int kMeshKinds = 7;     // ShaderKind values
 constexpr int kPruneEvery = 120;  // frames between frees of dead GPU copies
+constexpr int kIdleTextureFrames = 600;  // a texture's GPU copy not drawn for this long is freed
 
 enum SpriteMode { kTextured = 0, kCoverage = 1, kSoftDot = 2, kSoftEdges = 3, kPlain = 4 };
 constexpr int kSpriteModes = 5;
@@ -253,9 +254,10 @@ void GlesRenderer::Render(Engine& engine, const DrawList* overlay) {
     stats_.uploadedTexturePixels = static_cast<long long>(textures_.uploadedPixels());
     stats_.meshUploads = meshes_.uploads();
     stats_.textureBytes = static_cast<long long>(textures_.heldBytes());
+    textures_.NextFrame();
     if (++frames_ % kPruneEvery == 0) {
         meshes_.Prune();
-        textures_.Prune();
+        textures_.Prune(kIdleTextureFrames);
     }
 }
 

@@ -28,6 +28,7 @@ GLuint TextureCache::Get(const std::shared_ptr<Texture2D>& texture) {
         glGenTextures(1, &e.name);
         fresh = true;
     }
+    e.lastUsed = frame_;
     if (fresh || e.version != texture->version() || e.filter != texture->filterMode || e.wrap != texture->wrapMode)
         Update(*texture, e, fresh);
     return e.name;
@@ -78,9 +79,9 @@ std::uint64_t TextureCache::heldBytes() const {
     return bytes;
 }
 
-void TextureCache::Prune() {
+void TextureCache::Prune(int idleFrames) {
     for (auto it = textures_.begin(); it != textures_.end();) {
-        if (it->second.source.expired()) {
+        if (it->second.source.expired() || frame_ - it->second.lastUsed > idleFrames) {
             glDeleteTextures(1, &it->second.name);
             it = textures_.erase(it);
         } else {

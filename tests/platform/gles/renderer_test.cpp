@@ -92,6 +92,25 @@ TEST_F(RendererTest, TextureChangesUploadOnlyTheChangedRectangle) {
     EXPECT_TRUE(Near(third.At(30, 30), {0, 255, 0, 255}));
 }
 
+TEST_F(RendererTest, ATextureNotDrawnForAWhileLeavesTheGpuAndComesBack) {
+    auto tex = std::make_shared<engine::Texture2D>(32, 32, Color32{0, 0, 255, 255});
+    tex->SetPixel32(0, 0, {255, 255, 255, 255});  // not one colour: it is read
+    tex->Apply();
+    engine::DrawList with;
+    with.AddRect({0, 0, 64, 64}, Color::white(), tex);
+    DrawOverlay(with);
+    const long long held = stats().textureBytes;
+    const int full = stats().fullTextureUploads;
+    EXPECT_GE(held, 32 * 32 * 4);
+    engine::DrawList without;
+    without.AddRect({0, 0, 64, 64}, Color::white());
+    for (int i = 0; i < 800; ++i) DrawOverlay(without);
+    EXPECT_EQ(stats().textureBytes, held - 32 * 32 * 4);
+    const FrameImage again = DrawOverlay(with);
+    EXPECT_EQ(stats().fullTextureUploads, full + 1);
+    EXPECT_TRUE(Near(again.At(40, 40), {0, 0, 255, 255}));
+}
+
 TEST_F(RendererTest, OverlayClipsAndDrawsGlyphCoverage) {
     // A glyph-like texture: black, with alpha only in the left half.
     auto glyph = std::make_shared<engine::Texture2D>(8, 8, Color32{0, 0, 0, 0});
