@@ -64,6 +64,7 @@ constexpr double kPopupLookSeconds = 4.5;   // the order-completed popup's bars 
 constexpr double kRatingReadSeconds = 1.5;  // the rating popup is up this long before the bot closes it
 constexpr double kShopStepSeconds = 3.0;    // a shop window, its buy or its sweep that takes longer is given up
 constexpr double kChestLookSeconds = 0.8;   // the chest popup is looked at this long before each press
+constexpr int kRelayedSettleFrames = 2;      // after a release sent through a pointer output
 constexpr int kConsentReadFrames = 20;      // the privacy-policy panel is up this long before the bot accepts it
 
 // The sandbox ad network's overlay (platform/ads_sandbox, named here so the
@@ -295,6 +296,8 @@ struct AutoplayBot::State {
     bool gaveUp = false;
 
     std::deque<Action> actions;
+    PointerOutput output;  // empty: the engine's input
+    int settleFrames = 0;  // frames waited after each release (see SetPointerOutput)
     bool held = false;
     Vector2 pointer;
 
@@ -372,30 +375,31 @@ struct AutoplayBot::State {
     void Tap(Vector2 at) {
         actions.push_back({Action::Kind::Press, at});
         actions.push_back({Action::Kind::Release, at});
+        if (settleFrames > 0) Wait(settleFrames);
     }
     void Drag(Vector2 from, Vector2 to, int frames) {
         actions.push_back({Action::Kind::Press, from});
         for (int i = 1; i <= frames; ++i)
             actions.push_back({Action::Kind::Move, Vector2::Lerp(from, to, static_cast<float>(i) / static_cast<float>(frames))});
         actions.push_back({Action::Kind::Release, to});
+        if (settleFrames > 0) Wait(settleFrames);
     }
     void Wait(int frames) { actions.push_back({Action::Kind::Wait, {}, frames}); }
 
     void RunAction(engine::Engine& e) {
         Action& a = actions.front();
-        engine::Input& input = e.input();
         switch (a.kind) {
             case Action::Kind::Press:
-                input.SetPointer(a.at, true);
+                Send(e, a.at, PointerChange::Press);
                 held = true;
                 pointer = a.at;
                 break;
             case Action::Kind::Move:
-                input.MovePointer(a.at);
+                Send(e, a.at, PointerChange::Move);
                 pointer = a.at;
                 break;
             case Action::Kind::Release:
-                input.SetPointer(a.at, false);
+                Send(e, a.at, PointerChange::Release);
                 held = false;
                 pointer = a.at;
                 break;
@@ -408,8 +412,14 @@ struct AutoplayBot::State {
 
     void LetGo(engine::Engine& e) {
         actions.clear();
-        if (held) e.input().SetPointer(pointer, false);
+        if (held) Send(e, pointer, PointerChange::Release);
         held = false;
+    }
+
+    void Send(engine::Engine& e, Vector2 at, PointerChange change) {
+        if (output) return output(at, change);
+        if (change == PointerChange::Move) e.input().MovePointer(at);
+        else e.input().SetPointer(at, change == PointerChange::Press);
     }
 
     // ---- [SECTION] the steps of an order ----
@@ -970,6 +980,11 @@ AutoplayBot::AutoplayBot(int orders, std::function<void(const OrderReport&, int)
 
 AutoplayBot::~AutoplayBot() = default;
 
+void AutoplayBot::SetPointerOutput(PointerOutput output, int settleFrames) {
+    state_->output = std::move(output);
+    state_->settleFrames = std::max(0, settleFrames);
+}
+
 int AutoplayBot::ordersPlayed() const { return static_cast<int>(state_->reports.size()); }
 bool AutoplayBot::gaveUp() const { return state_->gaveUp; }
 const std::vector<AutoplayBot::OrderReport>& AutoplayBot::reports() const { return state_->reports; }
@@ -1057,9 +1072,12 @@ FrameDriver AutoplayDriver(int orders) {
     return [bot](engine::Engine& e) { return bot->Tick(e); };
 }
 
-void AttachAutoplay(engine::Engine& engine, int orders) {
+void AttachAutoplay(engine::Engine& engine, int orders, PointerOutput output) {
     if (orders <= 0) return;
     auto bot = std::make_shared<AutoplayBot>(orders);
+    // A change sent elsewhere reaches the game a frame later than one put
+    // into its input, so the bot lets each tap settle before it looks again.
+    if (output) bot->SetPointerOutput(std::move(output), kRelayedSettleFrames);
     auto playing = std::make_shared<bool>(true);
     engine.AddPhaseHook(engine::FramePhase::FrameStart, [bot, playing, &engine] {
         if (*playing) *playing = bot->Tick(engine);

@@ -60,6 +60,12 @@ class Engine;
 
 namespace app {
 
+// A change of the bot's pointer, at screen pixels (y up, as Input takes).
+enum class PointerChange { Press, Move, Release };
+// Where the bot's pointer goes instead of the engine's input (see
+// xtest_pointer.h): called once per change, before the frame's step.
+using PointerOutput = std::function<void(engine::Vector2 at, PointerChange change)>;
+
 class AutoplayBot {
 public:
     static constexpr double kOrderTimeout = 300.0;  // simulated seconds
@@ -95,6 +101,11 @@ public:
     // or the bot gave up.
     bool Tick(engine::Engine& engine);
 
+    // Sends the pointer to `output` from now on (empty: the engine's input),
+    // and waits `settleFrames` frames after each tap or drag before the next
+    // look, for outputs whose changes arrive later than the next frame.
+    void SetPointerOutput(PointerOutput output, int settleFrames = 0);
+
     int ordersPlayed() const;
     bool gaveUp() const;
     const std::vector<OrderReport>& reports() const;
@@ -113,8 +124,9 @@ FrameDriver AutoplayDriver(int orders);
 
 // Plays `orders` orders in a windowed run: the bot looks at the game at the
 // start of every frame (its pointer changes take effect one frame later) and
-// hands the pointer back to the player when it is done. Does nothing when
-// `orders` is 0 or less.
-void AttachAutoplay(engine::Engine& engine, int orders);
+// hands the pointer back to the player when it is done. With an `output`
+// its pointer goes there instead of into the engine's input. Does nothing
+// when `orders` is 0 or less.
+void AttachAutoplay(engine::Engine& engine, int orders, PointerOutput output = {});
 
 }  // namespace app

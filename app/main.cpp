@@ -18,6 +18,7 @@
 #include "app/options.h"
 #include "app/pointer_script.h"
 #include "app/single_game.h"
+#include "app/xtest_pointer.h"
 #include "content/screens.h"
 #include "flow/custom_tags.h"
 #include "platform/ads_sandbox/sandbox_ad_network.h"
@@ -76,7 +77,7 @@ engine::Platform DesktopPlatform(const app::Options& options, const std::filesys
     if (!options.listNotifications) reminders.poster = engine::desktop::MakeSessionBusPoster("Jewelry");
     platform.notifications = std::make_unique<engine::desktop::DesktopNotifications>(std::move(reminders));
     // Sound in the window only: a headless run stays silent.
-    if (!options.headless) platform.audio = engine::OpenSdlAudio();
+    if (!options.headless) platform.audio = engine::OpenSdlAudio({.cueFile = options.soundCuesFile});
     return platform;
 }
 
@@ -161,7 +162,8 @@ int main(int argc, char** argv) {
         run.screenshotFile = options.screenshotFile;
         if (options.watchContent) run.watchContentFolder = engine::Resources::folder().string();
         run.showFrameTimes = options.showFrameTimes;
-        app::AttachAutoplay(engine, options.autoplayOrders);
+        app::AttachAutoplay(engine, options.autoplayOrders,
+                            options.xtest ? app::XTestPointerOutput(engine) : app::PointerOutput{});
         return engine::RunWindowed(engine, window, run);
     }
     // Nothing is drawn headless, but everything that draws after a camera

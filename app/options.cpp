@@ -63,6 +63,11 @@ Options:
                         changes (windowed runs)
   --fps                 draw a graph of the frame times over the game (windowed
                         runs; the log gets a frame-time summary at exit either way)
+  --sound-cues FILE     write each sound the game plays, with the sample frame of
+                        the output it starts at, to FILE (windowed runs)
+  --xtest               with --autoplay in a window on X11: the bot's pointer is
+                        sent to the X server as mouse events (XTest) aimed at
+                        the game's window, and comes back through SDL's events
   --help                show this text
 )";
 }
@@ -93,10 +98,15 @@ engine::Result<Options> ParseOptions(const std::vector<std::string>& args) {
             o.watchContent = true;
         } else if (a == "--fps") {
             o.showFrameTimes = true;
+        } else if (a == "--xtest") {
+            o.xtest = true;
         } else if (a == "--data-dir") {
             if (!value(o.dataDir) || o.dataDir.empty()) return fail("--data-dir needs a folder (not an empty name)");
         } else if (a == "--settings") {
             if (!value(o.settingsFile) || o.settingsFile.empty()) return fail("--settings needs a file (not an empty name)");
+        } else if (a == "--sound-cues") {
+            if (!value(o.soundCuesFile) || o.soundCuesFile.empty())
+                return fail("--sound-cues needs a file (not an empty name)");
         } else if (a == "--script") {
             if (!value(o.scriptFile) || o.scriptFile.empty()) return fail("--script needs a file (not an empty name)");
         } else if (a == "--screen") {
@@ -139,6 +149,7 @@ engine::Result<Options> ParseOptions(const std::vector<std::string>& args) {
             return fail("unknown option " + a + " (see --help)");
         }
     }
+    if (o.xtest && (o.headless || o.autoplayOrders == 0)) return fail("--xtest needs --autoplay N in a window");
     return o;
 }
 

@@ -29,6 +29,8 @@ struct Options {
     bool listNotifications = false;             // print the scheduled reminders and exit
     bool watchContent = false;  // windowed: reload the screen when a content data file changes
     bool showFrameTimes = false;  // windowed: a frame-time graph over the game
+    std::string soundCuesFile;  // windowed: each sound call with the frame it starts at (sdl_audio.h)
+    bool xtest = false;  // windowed autoplay: the bot's pointer goes through the X server
 };
 
 // The options, or why the command line is not valid.

@@ -101,7 +101,10 @@ engine::SoundClipPtr Make(Sfx effect) {
         case Sfx::PieceFall: {
             std::vector<float> s = Silence(0.5f);
             Noise n(2);
-            const float knocks[][2] = {{0.0f, 230}, {0.14f, 190}, {0.27f, 250}, {0.36f, 170}};
+            // The first knock lands a moment after the cut's crack, which
+            // starts at the same frame: on top of each other the two would
+            // drive the mix into its limit.
+            const float knocks[][2] = {{0.07f, 230}, {0.21f, 190}, {0.34f, 250}, {0.43f, 170}};
             float amp = 0.9f;
             for (const auto& k : knocks) {
                 Tone(s, k[0], k[1], amp, 0.03f, 0.001f);

@@ -13,6 +13,7 @@
 #include "melting/metall_picker_widget.h"
 #include "platform/prefs.h"
 #include "player/user_data.h"
+#include "ui/localization_manager.h"
 
 using Metal = MaterialsManager::MetallMaterial;
 
@@ -83,7 +84,9 @@ void MeltingScreenController::Start() {
     _isTutorialMolding = engine::Prefs().GetInt(MoldingTutorialKey, 0) == 0;
     engine::Renderer* ringRenderer = screen ? screen->GetRingRenderer() : nullptr;
     _ring = ringRenderer ? &ringRenderer->gameObject() : nullptr;
+    // The table's title; "MELT" stays when the table has none.
     if (header) header->text = "MELT";
+    BaseModule::LocalizationManager::SetLocalizedText(header, TitleKey);
     _meltingProcessStarted = false;
     SetActive(meltSliderContainer, false);
     SetActive(moldSliderContainer, false);

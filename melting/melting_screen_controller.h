@@ -49,6 +49,7 @@ public:
     static constexpr const char* ZoomOutTrigger = "ZoomOut";
     static constexpr const char* GoldStandardName = "Gold_Standard";
     static constexpr const char* MoldingTutorialKey = "molding_tutorial_completed";
+    static constexpr const char* TitleKey = "melt_title";  // the localized title of the step
     static constexpr float MeltingSliderStep = 0.4f;   // temperature units per second of holding
     static constexpr float MoldingSliderStep = 0.01f;  // second slider units per routine step
     static constexpr float FillingDelay = 1.5f;        // seconds from melted bars to pouring

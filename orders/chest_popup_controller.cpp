@@ -14,6 +14,7 @@
 #include "orders/user_decors.h"
 #include "platform/random.h"
 #include "player/user_data.h"
+#include "ui/localization_manager.h"
 
 namespace {
 
@@ -86,6 +87,9 @@ void ChestPopupController::Start() {
     for (const auto* button : {&closeButton, &continueButton, &continueButtonTextOnly})
         Bind(*button, self, [](ChestPopupController& popup) { popup.Close(); });
     Bind(getKeysButton, self, [](ChestPopupController& popup) { popup.OnGetKeysClick(); });
+    // The video refills the keys to the full set, as many as the button says.
+    if (getKeysText)
+        BaseModule::LocalizationManager::SetLocalizedCount(getKeysText.get(), MoreKeysTextKey, KeysManager::MaxKeys);
     if (chestButtonsContainer)
         for (ChestButtonController* chest : chestButtonsContainer->gameObject().GetComponentsInChildren<ChestButtonController>(true)) {
             _chestButtons.emplace_back(chest);

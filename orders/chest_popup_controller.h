@@ -37,6 +37,8 @@ public:
     static constexpr const char* ShownEvent = "Chest_popup_shown";
     static constexpr const char* AdStatName = "ads_morekeys";
     static constexpr const char* CoinsTextFormat = "X{0}";
+    // Counted text of `getKeysText`: the keys the rewarded video gives.
+    static constexpr const char* MoreKeysTextKey = "chest_more_keys";
     static constexpr const char* MainPrizeImageName = "Item";  // child of the main prize template
 
     // ---- scene references ----
@@ -46,6 +48,7 @@ public:
     engine::Ref<engine::GameObject> buttonsContainer;
     engine::Ref<ui::Image> mainPrizePreview;
     engine::Ref<engine::GameObject> prizeCoinsPrefab, prizeMainPrefab;
+    engine::Ref<ui::Text> getKeysText;  // on getKeysButton
 
     template <class V>
     void Fields(V& v) {
@@ -60,6 +63,7 @@ public:
         v("mainPrizePreview", mainPrizePreview);
         v("prizeCoinsPrefab", prizeCoinsPrefab);
         v("prizeMainPrefab", prizeMainPrefab);
+        v("getKeysText", getKeysText);
     }
 
     engine::Event<> onPopupOpened, onPopupClosed;

@@ -12,6 +12,7 @@
 #include "player/saturating.h"
 #include "player/storage.h"
 #include "player/user_data.h"
+#include "ui/localization_manager.h"
 
 namespace {
 
@@ -328,6 +329,8 @@ void ComplexOrderController::OnDecorAndStoneConnected() {
         _complexOrderProgress->SetProgress(next != 0 ? next : slots, slots);
     }
     const bool complete = next == 0;
+    if (!complete && nextGemLabel)
+        BaseModule::LocalizationManager::SetLocalizedCount(nextGemLabel.get(), StonesLeftTextKey, slots - next);
     SetActive(nextButton ? &nextButton->gameObject() : nullptr, !complete);
     SetActive(nextGemText.get(), !complete);
     SetActive(doneButton ? &doneButton->gameObject() : nullptr, complete);

@@ -72,6 +72,8 @@ public:
     static constexpr const char* ConnectedEvent = "OnDecorAndStoneConnected";
     static constexpr const char* SlotName = "Slot_";
     static constexpr const char* StoneSpawnName = "StoneSpawn_";
+    // Counted text of `nextGemLabel`: the stones still to set, one per order.
+    static constexpr const char* StonesLeftTextKey = "complex_next_stone";
 
     // ---- scene settings ----
     std::vector<ComplexOrder> complexOrders;
@@ -83,6 +85,7 @@ public:
     engine::Ref<engine::GameObject> swipeToInsertText;
     engine::Ref<engine::Animator> wowTextAnimator;
     engine::Ref<engine::GameObject> nextGemText, orderCompleteText;
+    engine::Ref<ui::Text> nextGemLabel;  // on nextGemText
     engine::Ref<ComplexOrderProgress> progress5Stones, progress3Stones;
 
     template <class V>
@@ -100,6 +103,7 @@ public:
         v("wowTextAnimator", wowTextAnimator);
         v("nextGemText", nextGemText);
         v("orderCompleteText", orderCompleteText);
+        v("nextGemLabel", nextGemLabel);
         v("progress5Stones", progress5Stones);
         v("progress3Stones", progress3Stones);
     }

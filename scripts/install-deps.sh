@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages the build, the game and the tests need
-# (clang with its libFuzzer runtime for the fuzz targets).
+# (clang with its libFuzzer runtime for the fuzz targets; libXtst and
+# ImageMagick for the game played in an X window, scripts/window-play.sh).
 # Does nothing when every package is already present.
 set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config python3
-  libsdl2-dev libgles-dev libegl-dev libegl-mesa0 libgl1-mesa-dri xvfb xauth
+  libsdl2-dev libgles-dev libegl-dev libegl-mesa0 libgl1-mesa-dri xvfb xauth libxtst-dev imagemagick
   libstb-dev fonts-dejavu-core fonts-noto-cjk libbullet-dev libcurl4-openssl-dev libssl-dev
   openssl python3-aiosmtpd libcpp-httplib-dev nlohmann-json3-dev
   libsqlite3-dev sqlite3 libgtest-dev libgmock-dev libbenchmark-dev libnotify-dev

@@ -9,7 +9,8 @@ TEST(Options, ParsesEveryOption) {
     auto r = ParseOptions({"--headless", "--data-dir", "/tmp/d", "--settings", "s.json", "--script", "a.txt",
                            "--frames", "120", "--seconds", "2.5", "--seed", "7", "--screen", "Showcase",
                            "--screenshot", "o.png", "--autoplay", "3", "--size", "360x640", "--frame-time",
-                           "0.02", "--from-notification", "12", "--notifications", "--watch-content", "--fps"});
+                           "0.02", "--from-notification", "12", "--notifications", "--watch-content", "--fps",
+                           "--sound-cues", "cues.txt"});
     ASSERT_TRUE(r) << r.error().message;
     const Options& o = *r;
     EXPECT_TRUE(o.headless);
@@ -29,6 +30,7 @@ TEST(Options, ParsesEveryOption) {
     EXPECT_TRUE(o.listNotifications);
     EXPECT_TRUE(o.watchContent);
     EXPECT_TRUE(o.showFrameTimes);
+    EXPECT_EQ(o.soundCuesFile, "cues.txt");
 }
 
 TEST(Options, RejectsBadValues) {
@@ -59,11 +61,27 @@ TEST(Options, RejectsNonFiniteAndOutOfRangeNumbers) {
         {"--autoplay", "100001"},     {"--autoplay", "2147483648"},  {"--autoplay", "-1"},
         {"--from-notification", "2147483648"}, {"--from-notification", "-1"},
         {"--data-dir", ""},           {"--settings", ""},            {"--script", ""},
+        {"--sound-cues", ""},
     };
     for (const auto& args : bad) {
         auto r = ParseOptions(args);
         ASSERT_FALSE(r) << args[0] << " " << args[1];
         EXPECT_NE(r.error().message.find(args[0]), std::string::npos) << r.error().message;
+    }
+}
+
+// --xtest drives the bot's pointer in a window: it needs both.
+TEST(Options, XTestNeedsAutoplayInAWindow) {
+    struct Case {
+        std::vector<std::string> args;
+        bool valid;
+    };
+    for (const Case& c : {Case{{"--xtest", "--autoplay", "2"}, true}, Case{{"--autoplay", "2", "--xtest"}, true},
+                          Case{{"--xtest"}, false}, Case{{"--headless", "--autoplay", "2", "--xtest"}, false}}) {
+        auto r = ParseOptions(c.args);
+        ASSERT_EQ(static_cast<bool>(r), c.valid) << c.args[0] << " " << c.args.back();
+        if (r) EXPECT_TRUE(r->xtest);
+        else EXPECT_NE(r.error().message.find("--xtest"), std::string::npos) << r.error().message;
     }
 }
 
@@ -80,7 +98,8 @@ TEST(Options, AcceptsNumbersAtTheirBounds) {
 TEST(Options, HelpListsEveryOption) {
     std::string help = HelpText();
     for (const char* o : {"--headless", "--data-dir", "--settings", "--script", "--frames", "--seconds", "--seed",
-                          "--screen", "--screenshot", "--autoplay", "--size", "--frame-time", "--watch-content", "--fps", "--help",
+                          "--screen", "--screenshot", "--autoplay", "--size", "--frame-time", "--watch-content", "--fps",
+                          "--xtest", "--sound-cues", "--help",
                           "--from-notification", "--notifications"})
         EXPECT_NE(help.find(o), std::string::npos) << o;
 }

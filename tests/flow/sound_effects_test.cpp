@@ -77,6 +77,29 @@ TEST_F(SoundTest, TheGamePlaysMusicButtonsAndACrackWithAFallingPiecePerCut) {
     EXPECT_EQ(audio->Count("play crack"), 1);
 }
 
+// A cut plays its crack and the falling piece at the same frame, over the
+// music: mixed at the game's volumes they stay under the mixer's soft limit
+// (0.8), so nothing is bent or distorted.
+TEST_F(SoundTest, ACutsCrackAndFallingPieceOverTheMusicStayUnderTheLimit) {
+    LoadToSharp();
+    CutAtX(0.5f);
+    ASSERT_EQ(audio->Count("play crack"), 1);
+    engine::AudioMixer mixer;
+    mixer.Loop("music", sound_bank::Make(SfxLoop::Music), SoundEffects::MusicVolume);
+    std::size_t played = 0;  // the calls' "play" lines, in order, match the played clips
+    for (const std::string& call : audio->calls) {
+        if (call.rfind("play ", 0) != 0) continue;
+        const engine::SoundClipPtr& clip = audio->played.at(played++);
+        if (clip->name == "crack" || clip->name == "piece_fall")
+            mixer.Play(clip, std::stof(call.substr(call.rfind(' ') + 1)));
+    }
+    std::vector<float> out(engine::SoundClip::kSampleRate / 2);
+    mixer.Mix(out.data(), static_cast<int>(out.size()));
+    float peak = 0;
+    for (float v : out) peak = std::max(peak, std::fabs(v));
+    EXPECT_LE(peak, 0.8f);
+}
+
 TEST_F(SoundTest, TheSwitchSilencesEverythingAndBringsTheMusicBack) {
     LoadToSharp();
     ASSERT_TRUE(audio->Looping("music"));

@@ -208,6 +208,43 @@ TEST_F(ComplexOrders, QuittingBetweenSlotsKeepsTheOrderTheStonesAndTheClient) {
     EXPECT_EQ(ComplexOrderController::OrderCharacterId(), 2);
 }
 
+// The text over the next button counts the stones still to set, in the
+// form the player's language takes for that count; each level shows its own.
+TEST_F(ComplexOrders, TheNextStoneTextCountsTheStonesLeftInThePlayersLanguage) {
+    struct Row {
+        const char* language;
+        const char* table;
+        // Each level that leaves stones to set: the three-slot order, then the five-slot one.
+        std::vector<std::string> starts;
+    };
+    const Row rows[] = {
+        {"Russian", "ru.json",
+         {"Осталось 2 камня", "Остался 1 камень", "Осталось 4 камня", "Осталось 3 камня", "Осталось 2 камня",
+          "Остался 1 камень"}},
+        {"Polish", "pl.json",
+         {"Zostały 2 kamienie", "Został 1 kamień", "Zostały 4 kamienie", "Zostały 3 kamienie", "Zostały 2 kamienie",
+          "Został 1 kamień"}},
+        {"English", "en.json",
+         {"2 more stones", "1 more stone ", "4 more stones", "3 more stones", "2 more stones", "1 more stone "}},
+        {"Japanese", "ja.json", {"石はあと2個", "石はあと1個", "石はあと4個", "石はあと3個", "石はあと2個", "石はあと1個"}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.language);
+        SetUp();
+        UseShippedTable(row.language, row.table);
+        std::vector<std::string> shown;
+        for (int level = 0; level < 8; ++level) {
+            Build();
+            controller->nextGemLabel = &E().CreateObject("NextGemLabel").AddComponent<ui::Text>();
+            SetStoneIntoSlot();
+            if (controller->nextButton->gameObject().activeSelf()) shown.push_back(controller->nextGemLabel->text);
+        }
+        ASSERT_EQ(shown.size(), row.starts.size());
+        for (std::size_t i = 0; i < shown.size(); ++i)
+            EXPECT_TRUE(shown[i].starts_with(row.starts[i])) << "level " << i << ": \"" << shown[i] << "\"";
+    }
+}
+
 TEST_F(ComplexOrders, NextReloadsTheScreenForTheNextSlot) {
     Build();
     SetStoneIntoSlot();

@@ -236,6 +236,27 @@ TEST_F(ChestPopup, ThreeKeysOpenThreeChestsOfCoinsThenTheButtonsShow) {
     EXPECT_EQ(popup->openedChestsCount(), 3) << "no key left: the click is ignored";
 }
 
+// The video's button names the keys it gives (all three), in the form the
+// player's language takes for three.
+TEST_F(ChestPopup, TheVideoButtonCountsTheKeysItGivesInThePlayersLanguage) {
+    struct Row {
+        const char *language, *table, *text;
+    };
+    const Row rows[] = {
+        {"Russian", "ru.json", "+3 КЛЮЧА"}, {"Ukrainian", "uk.json", "+3 КЛЮЧІ"}, {"Polish", "pl.json", "+3 KLUCZE"},
+        {"English", "en.json", "+3 KEYS"},  {"French", "fr.json", "+3 CLÉS"},     {"Turkish", "tr.json", "+3 ANAHTAR"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.language);
+        Build(3);
+        UseShippedTable(row.language, row.table);
+        popup->getKeysText = &E().CreateObject("Text", &popup->getKeysButton->transform()).AddComponent<ui::Text>();
+        popup->getKeysText->text = "scene text";
+        Open();
+        EXPECT_EQ(popup->getKeysText->text, row.text);
+    }
+}
+
 TEST_F(ChestPopup, AClickWhileAChestOpensIsIgnored) {
     Build(3);
     Open();

@@ -9,11 +9,14 @@
 #include <string>
 
 #include "orders/decors_configs.h"
+#include "platform/device.h"
 #include "platform/engine.h"
 #include "platform/prefs.h"
 #include "player/user_data.h"
+#include "platform/resources.h"
 #include "polishing/polish_machine_logic.h"
 #include "tests/support/game_harness.h"
+#include "ui/localization_manager.h"
 
 namespace orders_test {
 
@@ -25,7 +28,11 @@ protected:
         harness.reset();
         harness = std::make_unique<test_support::GameHarness>();
     }
-    void TearDown() override { harness.reset(); }
+    void TearDown() override {
+        harness.reset();
+        engine::Device::Reset();
+        engine::Resources::SetFolder(engine::Resources::DefaultFolder);
+    }
 
     engine::Engine& E() { return harness->engine(); }
     static engine::IPreferences& Store() { return engine::Prefs(); }
@@ -60,6 +67,16 @@ protected:
     static void FinishOrders(int orders) {
         UserData& user = UserData::Instance();
         user.SetProgressLevel(user.ProgressLevel() + orders);
+    }
+
+    // The game's own table `file` ("ru.json") loaded for a player whose
+    // system language is `language`.
+    void UseShippedTable(const char* language, const std::string& file) {
+        engine::Device::SetSystemLanguage(language);
+        engine::Resources::SetFolder(JEWELRY_CONTENT_DATA);
+        auto scope = E().BeginBuild();
+        auto& manager = E().CreateObject("LocalizationManager").AddComponent<BaseModule::LocalizationManager>();
+        manager.texts = {{{language}, "localization/" + file.substr(0, file.find('.')), nullptr, "", ""}};
     }
 
     std::unique_ptr<test_support::GameHarness> harness;

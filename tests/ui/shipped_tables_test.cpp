@@ -1,6 +1,7 @@
 // The tables the game ships: every language the game screen lists carries
 // every key the game's code asks for, the same keys as English, the same
-// placeholders, values that can be filled, and only characters its font draws.
+// placeholders, values that can be filled, and only characters its font draws;
+// a counted text shows the word its language uses for each count.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -19,11 +20,15 @@
 #include "ui/localization_manager.h"
 #include "ui/plural_rules.h"
 
+#include "localization_fixture.h"
+
 namespace {
 
 const std::set<std::string> kCodeKeys = {"loading", "play_upper_case", "policy", "order", "cut", "polish", "melt",
                                          "insert", "wow_text_0", "wow_text_1", "wow_text_2", "wow_text_3",
-                                         "amazing", "no_good", "level"};
+                                         "amazing", "no_good", "level",
+                                         // counted texts, by their base key
+                                         "chest_more_keys (counted)", "complex_next_stone (counted)"};
 
 std::set<std::string> KeysOf(const char* resource) {
     engine::Resources::SetFolder(JEWELRY_CONTENT_DATA);
@@ -152,6 +157,48 @@ TEST(ShippedTables, EveryCharacterOfATableHasAGlyphInItsFonts) {
         }
     }
     engine::Resources::SetFolder(engine::Resources::DefaultFolder);
+}
+
+// A label counting keys, shown one count after another: each count shows
+// its language's word (Russian, Ukrainian and Polish have three, and tell 1
+// from 21 differently), never the word of the count before it.
+using ShippedCountedTexts = localization_test::Localization;
+using BaseModule::LocalizationManager;
+
+TEST_F(ShippedCountedTexts, EachCountShowsItsLanguagesWord) {
+    const long long counts[] = {0, 1, 2, 5, 11, 21, 22, 25, 111};
+    struct Row {
+        const char *language, *table;
+        std::vector<std::string> words;  // for each count above
+    };
+    const Row rows[] = {
+        {"Russian", "localization/ru",
+         {"КЛЮЧЕЙ", "КЛЮЧ", "КЛЮЧА", "КЛЮЧЕЙ", "КЛЮЧЕЙ", "КЛЮЧ", "КЛЮЧА", "КЛЮЧЕЙ", "КЛЮЧЕЙ"}},
+        {"Ukrainian", "localization/uk",
+         {"КЛЮЧІВ", "КЛЮЧ", "КЛЮЧІ", "КЛЮЧІВ", "КЛЮЧІВ", "КЛЮЧ", "КЛЮЧІ", "КЛЮЧІВ", "КЛЮЧІВ"}},
+        {"Polish", "localization/pl",
+         {"KLUCZY", "KLUCZ", "KLUCZE", "KLUCZY", "KLUCZY", "KLUCZY", "KLUCZE", "KLUCZY", "KLUCZY"}},
+        {"English", "localization/en", {"KEYS", "KEY", "KEYS", "KEYS", "KEYS", "KEYS", "KEYS", "KEYS", "KEYS"}},
+        {"French", "localization/fr", {"CLÉ", "CLÉ", "CLÉS", "CLÉS", "CLÉS", "CLÉS", "CLÉS", "CLÉS", "CLÉS"}},
+        {"Portuguese", "localization/pt_br",
+         {"CHAVE", "CHAVE", "CHAVES", "CHAVES", "CHAVES", "CHAVES", "CHAVES", "CHAVES", "CHAVES"}},
+        {"Japanese", "localization/ja", {"カギ", "カギ", "カギ", "カギ", "カギ", "カギ", "カギ", "カギ", "カギ"}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.language);
+        TearDown();
+        SetUp();
+        engine::Resources::SetFolder(JEWELRY_CONTENT_DATA);
+        engine::Device::SetSystemLanguage(row.language);
+        MakeManager({{{row.language}, row.table, nullptr, "", ""}});
+        ui::Text& label = MakeLabel("scene text");
+        for (std::size_t i = 0; i < std::size(counts); ++i) {
+            const std::string expected = "+" + std::to_string(counts[i]) + " " + row.words[i];
+            LocalizationManager::SetLocalizedCount(&label, "chest_more_keys", counts[i]);
+            EXPECT_EQ(label.text, expected) << counts[i] << " shows \"" << label.text << "\"";
+            EXPECT_EQ(LocalizationManager::GetLocalizedCount("chest_more_keys", counts[i]), expected) << counts[i];
+        }
+    }
 }
 
 }  // namespace

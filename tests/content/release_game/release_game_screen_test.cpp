@@ -221,5 +221,18 @@ TEST_F(ReleaseGameTest, SystemLanguagePicksTheTexts) {
     }
 }
 
+// The melting step's title comes from the table too, in the table's font.
+TEST_F(ReleaseGameTest, TheMeltingTitleFollowsTheLanguage) {
+    for (auto [lang, title] : {std::pair{"English", "MELT"}, {"Russian", "ПЛАВИМ"}, {"Japanese", "溶かそう"}}) {
+        SCOPED_TRACE(lang);
+        TearDown();
+        language = lang;
+        SetUp();
+        LoadToCut();
+        gc().InvokeMeltingStep();
+        ASSERT_TRUE(StepUntil([&] { return gc().headerText->text == title; }, 2.0f)) << gc().headerText->text;
+    }
+}
+
 }  // namespace
 }  // namespace release_game_test

@@ -1,7 +1,7 @@
 // Every text of every screen fits its box: each label of the game screen and
 // the showcase is laid out with every text it can show (each localization
 // key in every language the game ships, with sample numbers where the game
-// adds them)
+// adds them, and each counted text with counts that take every form)
 // at a portrait phone, a tall phone and a landscape window. A failure names
 // the key, the label, the screen, the language and the window.
 #include <gtest/gtest.h>
@@ -28,6 +28,7 @@
 #include "shops/shop_window.h"
 #include "ui/localization_components.h"
 #include "ui/localization_manager.h"
+#include "ui/plural_rules.h"
 
 namespace {
 
@@ -47,7 +48,7 @@ const CodeText kCodeTexts[] = {
     {"GameUI/Header", "cut", ""},
     {"GameUI/Header", "polish", ""},
     {"GameUI/Header", "melt", ""},
-    {"GameUI/Header", "", "MELT"},  // the melting screen writes its own title
+    {"GameUI/Header", "melt_title", ""},  // the melting screen's own title
     {"GameUI/Header", "insert", ""},
     {"GameUI/OrderUI/TapPanel/OrderNumber", "order", " 9999"},
     {"GameUI/GreatTextImage/GreatText", "wow_text_0", ""},
@@ -70,6 +71,17 @@ const CodeText kCodeTexts[] = {
     {"GameUI/MoneyBar/NewMoney/Text", "", "+ 999"},
     {"GameUI/Popups/OrderCompletedPopup/Panel/ToolBar/Percent", "", "100%"},
 };
+// Counted texts the code writes, each shown with counts that take every
+// form of every shipped language (one, few and many in one and two digits).
+struct CountedText {
+    const char* label;
+    const char* key;
+};
+const CountedText kCountedTexts[] = {
+    {"GameUI/Popups/ChestPopup/Panel/Buttons/GetKeysButton/Text", "chest_more_keys"},
+    {"GameUI/DecorationUI/NextGemText/Text", "complex_next_stone"},
+};
+const long long kSampleCounts[] = {1, 2, 3, 4, 5, 21, 22, 25};
 // Contour names land on the cut step's figure label.
 constexpr const char* kFigureLabel = "GameUI/SharpUI/OuterFigureName";
 // Keys no screen shows yet.
@@ -276,6 +288,20 @@ TEST_P(TextFit, EveryKeyFitsEveryLabelItIsShownOn) {
                 else text += c.suffix;
                 if (*c.key) shown.insert(c.key);
                 check(*label, *c.key ? c.key : "(number)", text);
+            }
+            for (const CountedText& c : kCountedTexts) {
+                ui::Text* label = LabelAt(e, c.label);
+                ASSERT_NE(label, nullptr) << c.label;
+                for (long long n : kSampleCounts) {
+                    const std::string form =
+                        c.key + std::string(BaseModule::PluralSuffix(BaseModule::PluralCategoryFor(language, n)));
+                    const std::string original = label->text;
+                    BaseModule::LocalizationManager::SetLocalizedCount(label, c.key, n);  // with the table's font
+                    const std::string text = label->text;
+                    label->text = original;
+                    shown.insert(form);
+                    check(*label, form, text);
+                }
             }
             for (const std::string& key : TableKeys(GetParam().table)) {
                 if (key.rfind("shape_", 0) != 0) continue;

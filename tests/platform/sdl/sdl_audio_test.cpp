@@ -5,9 +5,15 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <sstream>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/log.h"
 #include "platform/sdl_audio.h"
@@ -33,6 +39,54 @@ TEST(SdlAudio, TheDummyDriverTakesSoundsAndLoops) {
     audio->Loop("music", nullptr, 0);
     audio->StopAll();
     audio.reset();
+}
+
+// The cue file names each call and the frame it starts at; on SDL's disk
+// driver (which writes what it mixes to a file) the tone starts in the
+// recording at exactly that frame, after nothing but silence.
+TEST(SdlAudio, CuesGiveTheFrameTheRecordingHoldsTheSoundAt) {
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "sdl_audio_cues_test";
+    std::filesystem::create_directories(folder);
+    const std::string recording = (folder / "out.raw").string(), cues = (folder / "cues.txt").string();
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", recording.c_str(), 1);
+    std::unique_ptr<engine::IAudioDevice> audio = engine::OpenSdlAudio({.cueFile = cues});
+    ASSERT_NE(audio, nullptr);
+    std::this_thread::sleep_for(std::chrono::milliseconds(80));
+    audio->Play(Tone(), 1.0f);
+    audio->Loop("music", nullptr, 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    audio.reset();
+    unsetenv("SDL_AUDIODRIVER");
+    unsetenv("SDL_DISKAUDIOFILE");
+
+    std::ifstream cueText(cues);
+    std::string line;
+    ASSERT_TRUE(std::getline(cueText, line));
+    std::istringstream first(line);
+    long long frame = -1;
+    std::string call, channel, name;
+    float seconds = 0, volume = 0;
+    first >> frame >> call >> channel >> name >> seconds >> volume;
+    EXPECT_EQ(call, "play");
+    EXPECT_EQ(channel, "-");
+    EXPECT_EQ(name, "tone");
+    EXPECT_NEAR(seconds, 0.1f, 1e-4f);
+    EXPECT_FLOAT_EQ(volume, 1.0f);
+    ASSERT_TRUE(std::getline(cueText, line));
+    EXPECT_NE(line.find(" loop music - 0 0"), std::string::npos) << line;
+
+    std::ifstream raw(recording, std::ios::binary);
+    std::vector<float> samples;
+    float s = 0;
+    while (raw.read(reinterpret_cast<char*>(&s), sizeof s)) samples.push_back(s);
+    ASSERT_GT(frame, 0);
+    ASSERT_GT(static_cast<long long>(samples.size()), frame + 4410);
+    long long firstSound = -1;
+    for (std::size_t i = 0; i < samples.size() && firstSound < 0; ++i)
+        if (std::fabs(samples[i]) > 1e-4f) firstSound = static_cast<long long>(i);
+    EXPECT_EQ(firstSound, frame);
+    std::filesystem::remove_all(folder);
 }
 
 TEST(SdlAudio, NoDriverMeansNoDeviceAndOneLine) {
