@@ -11,6 +11,7 @@
 #include <array>
 #include <chrono>
 #include <cmath>
+#include <span>
 #include <unordered_map>
 
 #include "platform/camera.h"
@@ -131,6 +132,10 @@ private:
     // ...and when it covers the whole camera, the camera's colour clear is
     // not needed either.
     bool CoversViewport(const SpriteRenderer& s) const;
+    // How many leading sprites an opaque backdrop sprite after them, covering
+    // the camera and no farther than any of them, paints over entirely (the
+    // wall of a step in front of the room's own wall): they are not drawn.
+    std::size_t HiddenLeadingSprites(const View& view, const std::vector<TransparentItem>& transparent);
     void DrawParticles(ParticleSystem& ps, const View& view);
     void DrawTrail(TrailRenderer& t, const View& view, float now);
     void FlushSprites(GLuint texture, int mode);
@@ -298,8 +303,10 @@ void GlesRenderer::DrawCamera(Engine& engine, Camera& camera, const LightSet& li
     });
 
     spriteViewProj_ = view.viewProj;
-    const bool opaqueBackdrop = !transparent.empty() && IsOpaqueBackdrop(transparent.front());
-    if (opaqueBackdrop && camera.clearFlags == CameraClearFlags::SolidColor && CoversViewport(*transparent.front().sprite)) {
+    const std::size_t first = HiddenLeadingSprites(view, transparent);
+    const bool opaqueBackdrop = first < transparent.size() && IsOpaqueBackdrop(transparent[first]);
+    if (opaqueBackdrop && camera.clearFlags == CameraClearFlags::SolidColor &&
+        (first > 0 || CoversViewport(*transparent[first].sprite))) {
         ProbeStart();
         glClear(GL_DEPTH_BUFFER_BIT);
         ProbeEnd("clear", 0);
@@ -325,7 +332,7 @@ void GlesRenderer::DrawCamera(Engine& engine, Camera& camera, const LightSet& li
     glEnable(GL_BLEND);
     glDepthMask(GL_FALSE);
     const float now = engine.time();
-    for (const TransparentItem& item : transparent) {
+    for (const TransparentItem& item : std::span(transparent).subspan(first)) {
         switch (item.kind) {
             case TransparentItem::Kind::MeshPart: {
                 Material& m = *item.mesh->sharedMaterials[std::min<std::size_t>(
@@ -337,7 +344,7 @@ void GlesRenderer::DrawCamera(Engine& engine, Camera& camera, const LightSet& li
             case TransparentItem::Kind::Sprite:
                 BeginSprites(view);
                 if (profiling_) batchName_ = "sprite " + item.sprite->gameObject().name;
-                if (opaqueBackdrop && &item == &transparent.front()) {
+                if (opaqueBackdrop && &item == &transparent[first]) {
                     glDisable(GL_BLEND);
                     DrawSprite(*item.sprite);
                     glEnable(GL_BLEND);
@@ -369,6 +376,28 @@ bool GlesRenderer::IsOpaqueBackdrop(const TransparentItem& item) {
     BlendMode blend = BlendMode::Alpha;
     if (auto m = s.sharedMaterial()) c = Mul(c, m->color), blend = m->blend;
     return blend == BlendMode::Alpha && c.a >= 1.0f && uniformTexels_.Opaque(s.sprite->texture);
+}
+
+std::size_t GlesRenderer::HiddenLeadingSprites(const View& view, const std::vector<TransparentItem>& transparent) {
+    auto range = [&](const SpriteRenderer& s) {
+        float nearest = 1e30f, farthest = -1e30f;
+        for (const Vector3& c : s.WorldCorners()) {
+            const float d = Vector3::Dot(c - view.position, view.forward);
+            nearest = std::min(nearest, d), farthest = std::max(farthest, d);
+        }
+        return std::pair{nearest, farthest};
+    };
+    // Wherever a hidden sprite passed the depth test, the nearer cover does too.
+    std::size_t hidden = 0;
+    float nearestBehind = 1e30f;  // of the sprites before index i
+    for (std::size_t i = 0; i < transparent.size(); ++i) {
+        const TransparentItem& item = transparent[i];
+        if (item.kind != TransparentItem::Kind::Sprite || !item.sprite->sprite) break;
+        const auto [nearest, farthest] = range(*item.sprite);
+        if (i > 0 && farthest <= nearestBehind && IsOpaqueBackdrop(item) && CoversViewport(*item.sprite)) hidden = i;
+        nearestBehind = std::min(nearestBehind, nearest);
+    }
+    return hidden;
 }
 
 bool GlesRenderer::CoversViewport(const SpriteRenderer& s) const {

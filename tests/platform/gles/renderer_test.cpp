@@ -250,6 +250,35 @@ TEST_F(RendererTest, AnOpaqueBackdropSpriteReplacesTheClearBehindMeshes) {
     EXPECT_TRUE(Near(image.At(32, 32), {0, 255, 0, 255}));
 }
 
+TEST_F(RendererTest, SpritesBehindAnOpaqueCoveringSpriteAreNotDrawn) {
+    OrthoCamera({1, 0, 0, 1});
+    auto white = std::make_shared<engine::Texture2D>(4, 4, Color32{255, 255, 255, 255});
+    auto sprite = engine::MakeSprite(white, "Wall", 0.25f);  // 16 units, wider than the camera
+    auto make = [&](const char* name, float z, Color c) -> engine::SpriteRenderer& {
+        auto& o = e().CreateObject(name);
+        auto& s = o.AddComponent<engine::SpriteRenderer>(sprite);
+        s.color = c;
+        s.sortingOrder = -10;
+        o.transform().localPosition = {0, 0, z};
+        return s;
+    };
+    make("Far", 9, {1, 1, 0, 1});
+    auto& cover = make("Cover", 8, {0, 0, 1, 1});
+    Quad("Front", {0, 0, 2}, engine::MakeMaterial("Front", engine::ShaderKind::Unlit, {0, 1, 0, 1}));
+    scene.window.renderer()->SetProfiling(true);
+    FrameImage image = scene.Draw();
+    EXPECT_TRUE(Near(image.At(2, 2), {0, 0, 255, 255}));
+    EXPECT_TRUE(Near(image.At(32, 32), {0, 255, 0, 255}));
+    EXPECT_EQ(stats().costs.count("sprite Far"), 0u);
+    EXPECT_EQ(stats().costs.count("sprite Cover"), 1u);
+    // A see-through cover hides nothing.
+    cover.color = {0, 0, 1, 0.5f};
+    image = scene.Draw();
+    EXPECT_TRUE(Near(image.At(2, 2), {128, 128, 128, 255}, 8));
+    EXPECT_EQ(stats().costs.count("sprite Far"), 1u);
+    scene.window.renderer()->SetProfiling(false);
+}
+
 TEST_F(RendererTest, SpritesSortByOrderThenDistance) {
     OrthoCamera();
     auto tex = std::make_shared<engine::Texture2D>(4, 4, Color32{255, 255, 255, 255});
