@@ -133,9 +133,9 @@ void SummaryReporter::Finalize() {
     const std::vector<std::string> peers = PeerMethods();
 
     std::printf("\nMesh cut, per cut (both pieces, caps included; the game's cut adds the pieces' meshes and the\n"
-                "kept piece's collider)\n");
-    std::printf("%-5s %-7s %10s %10s %12s %10s %10s %12s", "size", "plane", "ours", "floor", "ours/floor", "fresh buf",
-                "game cut", "game/floor");
+                "kept piece's collider; \"+ piece's\" adds the falling piece's collider, built in the same frame)\n");
+    std::printf("%-5s %-7s %10s %10s %12s %10s %10s %12s %12s", "size", "plane", "ours", "floor", "ours/floor",
+                "fresh buf", "game cut", "game/floor", "+ piece's");
     for (const std::string& p : peers) std::printf(" %14s", p.c_str());
     if (!peers.empty()) std::printf(" %18s", "fastest peer/ours");
     std::printf("\n");
@@ -145,10 +145,10 @@ void SummaryReporter::Finalize() {
             if (ours < 0) continue;
             const double floor = get(Name("floor", size, plane));
             const double game = get(Name("game_cut", size, plane));
-            std::printf("%-5s %-7s %10s %10s %12s %10s %10s %12s", size.label, Label(plane), Time(ours).c_str(),
+            std::printf("%-5s %-7s %10s %10s %12s %10s %10s %12s %12s", size.label, Label(plane), Time(ours).c_str(),
                         Time(floor).c_str(), Ratio(ours, floor).c_str(),
                         Time(get(Name("ours_fresh", size, plane))).c_str(), Time(game).c_str(),
-                        Ratio(game, floor).c_str());
+                        Ratio(game, floor).c_str(), Time(get(Name("game_cut_both", size, plane))).c_str());
             double fastest = -1;
             for (const std::string& p : peers) {
                 const double t = get(Name(p, size, plane));
@@ -160,17 +160,20 @@ void SummaryReporter::Finalize() {
         }
     }
 
-    std::printf("\nConvex collider rebuild of the kept piece after a cut through the middle\n");
-    std::printf("%-5s %12s %14s %14s %14s %12s %14s\n", "size", "cut", "game", "two hulls", "bullet hull",
-                "game/cut", "two hulls/game");
+    std::printf("\nConvex collider rebuild of the kept piece after a cut through the middle (game: what the\n"
+                "physics world runs now; previous: the same points as built before, fresh buffers)\n");
+    std::printf("%-5s %12s %12s %12s %14s %14s %10s %14s\n", "size", "cut", "game", "previous", "two hulls",
+                "bullet hull", "game/cut", "previous/game");
     for (const Size& size : kSizes) {
         const double cut = get(Name("ours", size, PlaneKind::Middle));
         const double game = get(Name("collider_game", size, PlaneKind::Middle));
+        const double previous = get(Name("collider_previous", size, PlaneKind::Middle));
         const double two = get(Name("collider_two_hulls", size, PlaneKind::Middle));
         const double hull = get(Name("collider_bullet_hull", size, PlaneKind::Middle));
         if (game < 0 && hull < 0) continue;
-        std::printf("%-5s %12s %14s %14s %14s %12s %14s\n", size.label, Time(cut).c_str(), Time(game).c_str(),
-                    Time(two).c_str(), Time(hull).c_str(), Ratio(game, cut).c_str(), Ratio(two, game).c_str());
+        std::printf("%-5s %12s %12s %12s %14s %14s %10s %14s\n", size.label, Time(cut).c_str(), Time(game).c_str(),
+                    Time(previous).c_str(), Time(two).c_str(), Time(hull).c_str(), Ratio(game, cut).c_str(),
+                    Ratio(previous, game).c_str());
     }
     std::fflush(stdout);
 }

@@ -21,6 +21,7 @@
 #include <unordered_set>
 
 #include "platform/physics/world_impl.h"
+#include "previous_collider.h"
 #endif
 
 namespace cutbench {
@@ -108,8 +109,12 @@ std::vector<Vector3> TwoHullsPath(const std::vector<Vector3>& vertices) {
 // piece into the object's mesh, the falling piece as a mesh of its own), then
 // the kept piece's convex collider as the physics world builds it. Each
 // iteration starts from a fresh copy of the stone, made outside the timing.
-void RegisterGameCut(const Size& size, PlaneKind kind) {
-    Configure(benchmark::RegisterBenchmark(Name("game_cut", size, kind).c_str(), [size, kind](benchmark::State& state) {
+// With `withPieceCollider` the falling piece's convex collider too, which
+// the physics world builds in the same frame (the piece drops as a body).
+void RegisterGameCut(const Size& size, PlaneKind kind, bool withPieceCollider) {
+    const char* name = withPieceCollider ? "game_cut_both" : "game_cut";
+    Configure(benchmark::RegisterBenchmark(Name(name, size, kind).c_str(), [size, kind, withPieceCollider](
+                                                                              benchmark::State& state) {
         const engine::Mesh& stone = Stone(size.triangles);
         const Plane plane = PlaneFor(stone, kind);
         engine::Engine e;
@@ -120,18 +125,24 @@ void RegisterGameCut(const Size& size, PlaneKind kind) {
         cutting::MeshCut::hooks().createStoneCutPart = [&piece](std::shared_ptr<engine::Mesh> m, auto&&...) {
             piece = std::move(m);
         };
-        auto fresh = std::make_shared<engine::Mesh>(stone);
-        engine::physics_detail::ShapeData shape;
+        // The object's mesh is its only holder, as the game's stone is (the
+        // renderer's cache holds meshes weakly), so the cut writes it in place.
+        filter.mesh = std::make_shared<engine::Mesh>(stone);
+        engine::physics_detail::ShapeData shape, pieceShape;
+        engine::physics_detail::HullBuilder hulls;  // the world's, kept from cut to cut
         const Vector3 anchor = -plane.normal * plane.distance;
         for (auto _ : state) {
             state.PauseTiming();
-            *fresh = stone;
-            filter.mesh = fresh;
+            *filter.mesh = stone;
             piece.reset();
             state.ResumeTiming();
             cutting::MeshCut::Cut(victim, anchor, plane.normal, true, false);
-            engine::physics_detail::BuildConvexHull(*filter.mesh, {1, 1, 1}, shape);
+            engine::physics_detail::BuildConvexHull(*filter.mesh, {1, 1, 1}, hulls, shape);
             benchmark::DoNotOptimize(shape.shape.get());
+            if (withPieceCollider && piece) {
+                engine::physics_detail::BuildConvexHull(*piece, {1, 1, 1}, hulls, pieceShape);
+                benchmark::DoNotOptimize(pieceShape.shape.get());
+            }
         }
         cutting::MeshCut::hooks() = {};
     }));
@@ -144,12 +155,26 @@ void RegisterCollider(const Size& size) {
                                            [size](benchmark::State& state) {
         const std::shared_ptr<engine::Mesh> piece = KeptPiece(size.triangles);
         engine::physics_detail::ShapeData shape;
+        engine::physics_detail::HullBuilder hulls;  // the world's, kept from cut to cut
         for (auto _ : state) {
-            engine::physics_detail::BuildConvexHull(*piece, {1, 1, 1}, shape);
+            engine::physics_detail::BuildConvexHull(*piece, {1, 1, 1}, hulls, shape);
             benchmark::DoNotOptimize(shape.shape.get());
         }
         state.counters["corners"] = static_cast<double>(piece->vertexCount());
         state.counters["hull_points"] = static_cast<double>(shape.hullPoints.size());
+        state.counters["collider_points"] =
+            static_cast<double>(static_cast<const btConvexHullShape&>(*shape.shape).getNumPoints());
+    }));
+
+    // The same points as the physics world built them before this builder.
+    Configure(benchmark::RegisterBenchmark(Name("collider_previous", size, PlaneKind::Middle).c_str(),
+                                           [size](benchmark::State& state) {
+        const std::shared_ptr<engine::Mesh> piece = KeptPiece(size.triangles);
+        PreviousCollider collider;
+        for (auto _ : state) {
+            BuildPreviousCollider(*piece, collider);
+            benchmark::DoNotOptimize(collider.shape.get());
+        }
     }));
 
     Configure(benchmark::RegisterBenchmark(Name("collider_two_hulls", size, PlaneKind::Middle).c_str(),
@@ -186,7 +211,10 @@ void RegisterOwnBenchmarks() {
         for (PlaneKind kind : kPlanes) RegisterCut(size, kind);
 #ifdef MESH_CUT_WITH_BULLET
         RegisterCollider(size);
-        for (PlaneKind kind : kPlanes) RegisterGameCut(size, kind);
+        for (PlaneKind kind : kPlanes) {
+            RegisterGameCut(size, kind, false);
+            RegisterGameCut(size, kind, true);
+        }
 #endif
     }
 }

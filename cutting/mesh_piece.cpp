@@ -12,17 +12,7 @@ void MeshPiece::Clear() {
     subIndices[1].clear();
 }
 
-engine::Bounds MeshPiece::ComputeBounds() const {
-    engine::Bounds b;
-    if (vertices.empty()) return b;
-    Vector3 lo = vertices[0], hi = vertices[0];
-    for (const Vector3& v : vertices) {
-        lo = Vector3::Min(lo, v);
-        hi = Vector3::Max(hi, v);
-    }
-    b.SetMinMax(lo, hi);
-    return b;
-}
+engine::Bounds MeshPiece::ComputeBounds() const { return engine::BoundsOf(vertices.span()); }
 
 std::shared_ptr<engine::Mesh> MeshPiece::ToMesh(std::string name) const {
     auto mesh = std::make_shared<engine::Mesh>(std::move(name));

@@ -16,6 +16,10 @@
 
 namespace engine {
 
+// The axis-aligned box around `points`; a zero box at the origin when there
+// are none.
+Bounds BoundsOf(std::span<const Vector3> points);
+
 class Mesh {
 public:
     Mesh() = default;

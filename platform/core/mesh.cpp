@@ -2,6 +2,10 @@
 
 #include <string>
 
+#if defined(__SSE__)
+#include <xmmintrin.h>
+#endif
+
 #include "platform/log.h"
 
 namespace engine {
@@ -107,17 +111,47 @@ std::size_t Mesh::indexCount() const {
     return n;
 }
 
-void Mesh::RecalculateBounds() {
-    if (vertices_.empty()) {
-        bounds_ = Bounds{};
-    } else {
-        Vector3 lo = vertices_[0], hi = vertices_[0];
-        for (const Vector3& v : vertices_) {
-            lo = Vector3::Min(lo, v);
-            hi = Vector3::Max(hi, v);
-        }
-        bounds_.SetMinMax(lo, hi);
+Bounds BoundsOf(std::span<const Vector3> points) {
+    Bounds b;
+    if (points.empty()) return b;
+    Vector3 lo = points[0], hi = points[0];
+#if defined(__SSE__)
+    // A point and the next one's x in one register: one minimum and one
+    // maximum per point (the fourth lane is never read back), in four boxes
+    // that do not wait on each other. The last point goes alone, so nothing
+    // past the array is read.
+    const __m128 first = _mm_set_ps(0, lo.z, lo.y, lo.x);
+    __m128 l0 = first, l1 = first, l2 = first, l3 = first, h0 = first, h1 = first, h2 = first, h3 = first;
+    const std::size_t n = points.size() - 1;
+    std::size_t i = 0;
+    for (; i + 4 <= n; i += 4) {
+        const __m128 p0 = _mm_loadu_ps(&points[i].x), p1 = _mm_loadu_ps(&points[i + 1].x);
+        const __m128 p2 = _mm_loadu_ps(&points[i + 2].x), p3 = _mm_loadu_ps(&points[i + 3].x);
+        l0 = _mm_min_ps(l0, p0), l1 = _mm_min_ps(l1, p1), l2 = _mm_min_ps(l2, p2), l3 = _mm_min_ps(l3, p3);
+        h0 = _mm_max_ps(h0, p0), h1 = _mm_max_ps(h1, p1), h2 = _mm_max_ps(h2, p2), h3 = _mm_max_ps(h3, p3);
     }
+    for (; i < n; ++i) {
+        const __m128 p = _mm_loadu_ps(&points[i].x);
+        l0 = _mm_min_ps(l0, p);
+        h0 = _mm_max_ps(h0, p);
+    }
+    alignas(16) float lf[4], hf[4];
+    _mm_store_ps(lf, _mm_min_ps(_mm_min_ps(l0, l1), _mm_min_ps(l2, l3)));
+    _mm_store_ps(hf, _mm_max_ps(_mm_max_ps(h0, h1), _mm_max_ps(h2, h3)));
+    lo = Vector3::Min({lf[0], lf[1], lf[2]}, points.back());
+    hi = Vector3::Max({hf[0], hf[1], hf[2]}, points.back());
+#else
+    for (const Vector3& v : points) {
+        lo = Vector3::Min(lo, v);
+        hi = Vector3::Max(hi, v);
+    }
+#endif
+    b.SetMinMax(lo, hi);
+    return b;
+}
+
+void Mesh::RecalculateBounds() {
+    bounds_ = BoundsOf(vertices_);
     Touch();
 }
 

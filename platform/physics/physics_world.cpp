@@ -322,7 +322,7 @@ void PhysicsWorld::Impl::Sync() {
             // Bullet holds the old shape: let go of it before it is replaced.
             RemoveOwnObject(state);
             DetachFromBody(state);
-            BuildShape(collider, key, state.shape);
+            BuildShape(collider, key, hullBuilder, state.shape);
             state.key = key;
             ++state.builds;
             rebuilt = true;

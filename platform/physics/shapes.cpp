@@ -5,8 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 
-#include "platform/physics/convex_hull.h"
 #include "platform/physics/world_impl.h"
 
 namespace engine::physics_detail {
@@ -23,32 +23,47 @@ constexpr float kMinHalfExtent = 1e-4f;
 Vector3 Abs(Vector3 v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; }
 
 void FillMeshArrays(const Mesh& mesh, Vector3 scale, ShapeData& out) {
-    out.vertices.clear();
-    out.vertices.reserve(mesh.vertices().size());
-    for (const Vector3& v : mesh.vertices()) out.vertices.push_back(Vector3::Scale(v, scale));
+    if (scale == Vector3{1, 1, 1}) {
+        out.vertices = mesh.vertices();  // one block copy
+    } else {
+        out.vertices.resize(mesh.vertices().size());
+        std::transform(mesh.vertices().begin(), mesh.vertices().end(), out.vertices.begin(),
+                       [scale](Vector3 v) { return Vector3::Scale(v, scale); });
+    }
     out.indices = mesh.GetAllTriangles();
 }
 
+// Bullet's convex shape filled from points already at hand, its box taken
+// from theirs: Bullet's own box recalculation would search the points six
+// more times. The box is the one Bullet would compute (the points' box grown
+// by the margin).
+class PointHullShape : public btConvexHullShape {
+public:
+    PointHullShape(std::span<const Vector3> points, Vector3 lo, Vector3 hi, float margin) {
+        setMargin(margin);
+        m_unscaledPoints.resize(static_cast<int>(points.size()));
+        for (std::size_t i = 0; i < points.size(); ++i) m_unscaledPoints[static_cast<int>(i)] = ToBt(points[i]);
+        const btVector3 grow(margin, margin, margin);
+        setCachedLocalAabb(ToBt(lo) - grow, ToBt(hi) + grow);
+    }
+};
+
 }  // namespace
 
-void BuildConvexHull(const Mesh& mesh, Vector3 scale, ShapeData& out) {
+void BuildConvexHull(const Mesh& mesh, Vector3 scale, HullBuilder& builder, ShapeData& out) {
     out = ShapeData{};
     out.kind = ShapeKind::ConvexHull;
     FillMeshArrays(mesh, scale, out);
     // The mesh's own points make the shape (Bullet's convex shape is their
     // hull), moved in by the margin along their triangles' planes: no hull is
     // computed, let alone a second, shrunk one.
-    HullCorners hull = ComputeHull(out.vertices, out.indices, kHullMargin);
-    if (hull.corners.empty()) {
+    if (!builder.Build(out.vertices, out.indices, kHullMargin)) {
         out.kind = ShapeKind::None;
         return;
     }
-    out.hullPoints = std::move(hull.corners);
-    auto shape = std::make_unique<btConvexHullShape>();
-    shape->setMargin(kHullMargin);
-    for (const Vector3& p : hull.shrunk) shape->addPoint(ToBt(p), false);
-    shape->recalcLocalAabb();  // once, with the margin set
-    out.shape = std::move(shape);
+    out.hullPoints.assign(builder.corners().begin(), builder.corners().end());
+    out.shape = std::make_unique<PointHullShape>(builder.shrunk(), builder.shrunkMin(), builder.shrunkMax(),
+                                                 kHullMargin);
 }
 
 ShapeKey ShapeKeyOf(const Collider& collider, bool movingBody) {
@@ -72,7 +87,7 @@ ShapeKey ShapeKeyOf(const Collider& collider, bool movingBody) {
     return key;
 }
 
-void BuildShape(const Collider& collider, const ShapeKey& key, ShapeData& out) {
+void BuildShape(const Collider& collider, const ShapeKey& key, HullBuilder& hulls, ShapeData& out) {
     out = ShapeData{};
     out.kind = key.kind;
     switch (key.kind) {
@@ -89,7 +104,7 @@ void BuildShape(const Collider& collider, const ShapeKey& key, ShapeData& out) {
         return;
     }
     case ShapeKind::ConvexHull:
-        BuildConvexHull(*static_cast<const MeshCollider&>(collider).sharedMesh, key.scale, out);
+        BuildConvexHull(*static_cast<const MeshCollider&>(collider).sharedMesh, key.scale, hulls, out);
         return;
     case ShapeKind::StaticMesh:
     case ShapeKind::MovingMesh: {

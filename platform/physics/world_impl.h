@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "platform/physics.h"
+#include "platform/physics/convex_hull.h"
 
 namespace engine::physics_detail {
 
@@ -113,10 +114,12 @@ inline btTransform Pose(Vector3 position, Quaternion rotation) { return btTransf
 // Builds the Bullet shape for a collider's current settings (kind None when
 // it has nothing to collide with, e.g. a mesh collider without a mesh).
 ShapeKey ShapeKeyOf(const Collider& collider, bool movingBody);
-void BuildShape(const Collider& collider, const ShapeKey& key, ShapeData& out);
+// `hulls` is the world's builder of convex mesh colliders (its buffers are
+// reused from build to build).
+void BuildShape(const Collider& collider, const ShapeKey& key, HullBuilder& hulls, ShapeData& out);
 // The convex collider of a mesh (what BuildShape makes for a convex mesh
 // collider): the scaled vertices' distinct points, moved in by the margin.
-void BuildConvexHull(const Mesh& mesh, Vector3 scale, ShapeData& out);
+void BuildConvexHull(const Mesh& mesh, Vector3 scale, HullBuilder& hulls, ShapeData& out);
 // World box of a shape at `pose` (exact for boxes and hulls, over every
 // vertex for meshes).
 Bounds ShapeWorldBounds(const ShapeData& shape, const btTransform& pose);
@@ -154,6 +157,7 @@ struct PhysicsWorld::Impl {
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world;
     Vector3 appliedGravity{0, 0, 0};
+    physics_detail::HullBuilder hullBuilder;  // convex mesh colliders
 
     std::vector<std::unique_ptr<physics_detail::ColliderState>> colliders;  // registration order
     std::vector<std::unique_ptr<physics_detail::BodyState>> bodies;

@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -50,12 +51,23 @@ TEST(SdlAudio, CuesGiveTheFrameTheRecordingHoldsTheSoundAt) {
     const std::string recording = (folder / "out.raw").string(), cues = (folder / "cues.txt").string();
     setenv("SDL_AUDIODRIVER", "disk", 1);
     setenv("SDL_DISKAUDIOFILE", recording.c_str(), 1);
+    const auto opened = std::chrono::steady_clock::now();
     std::unique_ptr<engine::IAudioDevice> audio = engine::OpenSdlAudio({.cueFile = cues});
     ASSERT_NE(audio, nullptr);
     std::this_thread::sleep_for(std::chrono::milliseconds(80));
+    const double playedAt = std::chrono::duration<double>(std::chrono::steady_clock::now() - opened).count();
     audio->Play(Tone(), 1.0f);
     audio->Loop("music", nullptr, 0);
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    // SDL's mixing thread may lag on a busy machine: wait until the recording
+    // holds the whole tone, at most a few seconds, rather than a fixed time.
+    // The cue's frame can only be behind the wall clock, so this bound covers it.
+    const std::uintmax_t wanted =
+        sizeof(float) * static_cast<std::uintmax_t>(playedAt * engine::SoundClip::kSampleRate + 4410 + 2 * 1024);
+    for (int i = 0; i < 250; ++i) {
+        std::error_code ec;
+        if (std::filesystem::file_size(recording, ec) >= wanted && !ec) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
     audio.reset();
     unsetenv("SDL_AUDIODRIVER");
     unsetenv("SDL_DISKAUDIOFILE");
