@@ -118,6 +118,13 @@ public:
     // component class compare it instead of asking dynamic_cast, which walks
     // the class tree and compares type names on every miss.
     virtual const void* exactTypeTag() const { return nullptr; }
+    // Whether `tag` is the tag of this component's class or of a class it
+    // derives from through ComponentOf: the same question for classes that
+    // are not final.
+    virtual bool hasTypeTag(const void* tag) const {
+        (void)tag;
+        return false;
+    }
     // Points every declared reference into the copied tree at its copy. Not
     // virtual: the Fields declaration is the one list of references.
     void RemapReferences(const CloneMap& map);
@@ -185,16 +192,21 @@ public:
         return &tag;
     }
     const void* exactTypeTag() const override { return TypeTag(); }
+    bool hasTypeTag(const void* tag) const override { return tag == TypeTag() || Base::hasTypeTag(tag); }
 };
 
-// `c` as a T, or null: a final class made through ComponentOf is matched by
-// its tag, anything else by dynamic_cast.
+// `c` as a T, or null: a class made through ComponentOf is matched by its
+// tag (a final one by the exact tag, others along the ComponentOf chain of
+// `c`'s class), anything else by dynamic_cast.
 template <class T>
 T* ComponentAs(Component* c) {
-    if constexpr (std::is_final_v<T> && requires { typename T::TagOwner; }) {
-        if constexpr (std::is_same_v<typename T::TagOwner, T>)
+    if constexpr (requires { typename T::TagOwner; }) {
+        if constexpr (!std::is_same_v<typename T::TagOwner, T>)
+            return dynamic_cast<T*>(c);
+        else if constexpr (std::is_final_v<T>)
             return c->exactTypeTag() == T::TypeTag() ? static_cast<T*>(c) : nullptr;
-        else return dynamic_cast<T*>(c);
+        else
+            return c->hasTypeTag(T::TypeTag()) ? static_cast<T*>(c) : nullptr;
     } else {
         return dynamic_cast<T*>(c);
     }

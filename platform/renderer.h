@@ -4,6 +4,7 @@
 // it; the runner does, once per frame, through Engine::SetRenderHook.
 #pragma once
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -34,6 +35,18 @@ struct RenderStats {
     int partialTextureUploads = 0;  // changed rectangles sent
     long long uploadedTexturePixels = 0;
     int meshUploads = 0;
+    long long textureBytes = 0;  // GPU copies of textures held
+    // Filled only while profiling (SceneRenderer::SetProfiling): per kind of
+    // draw ("clear", "mesh Gem Stone", "sprite Wall", "overlay", ...) the
+    // screen pixels covered, each overlap again (the overdraw), and the GPU
+    // time, every draw being waited for (so a profiled frame is slower).
+    struct DrawCost {
+        int draws = 0;
+        double pixels = 0;
+        double milliseconds = 0;
+    };
+    std::map<std::string, DrawCost> costs;
+    double pixels = 0;  // sum of the costs' pixels
 };
 
 class SceneRenderer {
@@ -50,6 +63,9 @@ public:
     // Writes the last frame as a PNG; false (and a logged error) on failure.
     virtual bool SavePng(const std::string& path) = 0;
     virtual const RenderStats& stats() const = 0;
+    // Times every draw and counts its pixels into stats().costs from the next
+    // frame on; off by default.
+    virtual void SetProfiling(bool on) = 0;
 };
 
 // Writes an image as a PNG (top row first in the file); the error says why not.

@@ -6,7 +6,10 @@
 // game was in. Prints per step the frames, median, 99th percentile and worst
 // frame time, the resident memory after each order and the peak.
 //
-//   frame_bench [orders]          (default 3)
+//   frame_bench [orders] [--profile]          (default 3)
+// With --profile every draw is waited for and timed, and its pixels counted:
+// per step the overdraw (pixels drawn per screen pixel) and the draws that
+// cost most are printed instead of honest frame times.
 // run_frame_bench.sh runs it at LP_NUM_THREADS=2 on two CPUs and on all
 // cores. Figures only: nothing here fails on a slow machine.
 #include <sys/resource.h>
@@ -18,6 +21,7 @@
 #include <fstream>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/autoplay.h"
@@ -54,6 +58,16 @@ double ResidentMegabytes() {
     return static_cast<double>(resident) * 4096.0 / (1024.0 * 1024.0);
 }
 
+// The resident memory's parts from /proc/self/status: "RssAnon" (heaps,
+// the GPU's buffers), "RssFile" (code of the program and its libraries).
+double StatusMegabytes(const std::string& field) {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind(field + ":", 0) == 0) return std::atof(line.c_str() + field.size() + 1) / 1024.0;
+    return 0;
+}
+
 double PeakMegabytes() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
@@ -66,10 +80,41 @@ double Quantile(std::vector<double> v, double q) {
     return v[std::min(v.size() - 1, rank == 0 ? 0 : rank - 1)];
 }
 
+// Per step, the sum of the profiled draws over its frames.
+struct StepProfile {
+    int frames = 0;
+    std::map<std::string, engine::RenderStats::DrawCost> costs;
+};
+
+void PrintProfile(const std::vector<std::string>& stepOrder, const std::map<std::string, StepProfile>& profiles,
+                  double screenPixels) {
+    std::printf("\nProfiled draws per frame (each draw waited for): pixels as screen fractions\n");
+    for (const std::string& step : stepOrder) {
+        const auto found = profiles.find(step);
+        if (found == profiles.end() || found->second.frames == 0) continue;
+        const StepProfile& p = found->second;
+        const double frames = p.frames;
+        double pixels = 0, ms = 0;
+        std::vector<std::pair<std::string, engine::RenderStats::DrawCost>> rows(p.costs.begin(), p.costs.end());
+        for (const auto& [name, cost] : rows) pixels += cost.pixels, ms += cost.milliseconds;
+        std::printf("%-16s overdraw %.2f, draws %.1f ms\n", step.c_str(), pixels / frames / screenPixels, ms / frames);
+        std::sort(rows.begin(), rows.end(),
+                  [](const auto& a, const auto& b) { return a.second.milliseconds > b.second.milliseconds; });
+        for (std::size_t i = 0; i < rows.size() && i < 8; ++i)
+            std::printf("    %-40s %5.2f screens %6.2f ms\n", rows[i].first.c_str(),
+                        rows[i].second.pixels / frames / screenPixels, rows[i].second.milliseconds / frames);
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    const int orders = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
+    int orders = 3;
+    bool profile = false;
+    for (int i = 1; i < argc; ++i) {
+        if (std::string_view(argv[i]) == "--profile") profile = true;
+        else orders = std::max(1, std::atoi(argv[i]));
+    }
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
 
     test_support::GameHarness harness;  // in-memory store, fixed seed
@@ -89,12 +134,14 @@ int main(int argc, char** argv) {
         return 1;
     }
     e.SetRenderHook([&] { window.Render(e); });
+    window.renderer()->SetProfiling(profile);
     e.LoadScreen(content::kGameScreen);
 
     app::AutoplayBot bot(orders, [](const app::AutoplayBot::OrderReport&, int) {});
     std::map<std::string, std::vector<double>> byStep;
+    std::map<std::string, StepProfile> profiles;
     std::vector<std::string> stepOrder;
-    std::vector<double> memoryAfterOrder;
+    std::vector<double> memoryAfterOrder, textureAfterOrder;
     const GameController* controller = nullptr;
     int played = 0;
     const auto start = Clock::now();
@@ -113,9 +160,20 @@ int main(int argc, char** argv) {
         controller = now;
         if (!byStep.count(step)) stepOrder.push_back(step);
         byStep[step].push_back(ms);
+        if (profile) {
+            StepProfile& p = profiles[step];
+            ++p.frames;
+            for (const auto& [name, cost] : window.renderer()->stats().costs) {
+                auto& sum = p.costs[name];
+                sum.draws += cost.draws;
+                sum.pixels += cost.pixels;
+                sum.milliseconds += cost.milliseconds;
+            }
+        }
         if (bot.ordersPlayed() > played) {
             played = bot.ordersPlayed();
             memoryAfterOrder.push_back(ResidentMegabytes());
+            textureAfterOrder.push_back(static_cast<double>(window.renderer()->stats().textureBytes) / (1024.0 * 1024.0));
         }
     }
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
@@ -146,7 +204,11 @@ int main(int argc, char** argv) {
                     Quantile(all, 0.99), *std::max_element(all.begin(), all.end()));
     std::printf("resident memory after each order:");
     for (double mb : memoryAfterOrder) std::printf(" %.0f MB", mb);
-    std::printf("\npeak resident memory: %.0f MB\n", PeakMegabytes());
+    std::printf("\ntextures held by the GPU after each order:");
+    for (double mb : textureAfterOrder) std::printf(" %.1f MB", mb);
+    std::printf("\npeak resident memory: %.0f MB (at the end: %.0f MB anonymous, %.0f MB of mapped files)\n",
+                PeakMegabytes(), StatusMegabytes("RssAnon"), StatusMegabytes("RssFile") + StatusMegabytes("RssShmem"));
+    if (profile) PrintProfile(stepOrder, profiles, 720.0 * 1280.0);
     window.Close();
     engine::Resources::SetFolder(engine::Resources::DefaultFolder);
     return played == orders ? 0 : 1;

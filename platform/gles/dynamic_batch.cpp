@@ -2,6 +2,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <algorithm>
+#include <cstring>
 
 #include "platform/gles/shader_program.h"
 
@@ -45,11 +47,25 @@ int DynamicBatch::Flush() {
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
     const auto bytes = static_cast<GLsizeiptr>(vertices_.size() * sizeof(DynVertex));
-    // A fresh store each time, so drawing never waits on the previous batch.
-    if (bytes > capacity_) capacity_ = std::max<GLsizeiptr>(bytes, capacity_ * 2);
-    glBufferData(GL_ARRAY_BUFFER, capacity_, nullptr, GL_STREAM_DRAW);
-    glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, vertices_.data());
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices_.size()));
+    // Batches go one after another into the store, written without waiting
+    // (no earlier draw reads the part written); a fresh store only when it
+    // is full. A fresh store per batch would leave the GPU a store per draw
+    // of the frame to hold and free.
+    if (used_ + bytes > capacity_) {
+        if (bytes > capacity_) capacity_ = std::max<GLsizeiptr>(std::max(bytes, kMinCapacity), capacity_ * 2);
+        glBufferData(GL_ARRAY_BUFFER, capacity_, nullptr, GL_STREAM_DRAW);
+        used_ = 0;
+    }
+    if (void* target = glMapBufferRange(GL_ARRAY_BUFFER, used_, bytes,
+                                        GL_MAP_WRITE_BIT | GL_MAP_UNSYNCHRONIZED_BIT | GL_MAP_INVALIDATE_RANGE_BIT)) {
+        std::memcpy(target, vertices_.data(), static_cast<std::size_t>(bytes));
+        glUnmapBuffer(GL_ARRAY_BUFFER);
+    } else {
+        glBufferSubData(GL_ARRAY_BUFFER, used_, bytes, vertices_.data());
+    }
+    glDrawArrays(GL_TRIANGLES, static_cast<GLint>(used_ / static_cast<GLsizeiptr>(sizeof(DynVertex))),
+                 static_cast<GLsizei>(vertices_.size()));
+    used_ += bytes;
     glBindVertexArray(0);
     const int triangles = static_cast<int>(vertices_.size() / 3);
     vertices_.clear();

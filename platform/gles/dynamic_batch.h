@@ -34,7 +34,9 @@ public:
 
 private:
     GLuint vao_ = 0, vbo_ = 0;
+    static constexpr GLsizeiptr kMinCapacity = 256 * 1024;
     GLsizeiptr capacity_ = 0;  // bytes allocated in vbo_
+    GLsizeiptr used_ = 0;      // bytes of it written since it was allocated
     std::vector<DynVertex> vertices_;
 };
 

@@ -9,17 +9,21 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cmath>
+#include <span>
 #include <unordered_map>
 
 #include "platform/camera.h"
 #include "platform/engine.h"
 #include "platform/gles/dynamic_batch.h"
+#include "platform/gles/fill_meter.h"
 #include "platform/gles/gl.h"
 #include "platform/gles/mesh_cache.h"
 #include "platform/gles/shader_program.h"
 #include "platform/gles/shaders.h"
 #include "platform/gles/texture_cache.h"
+#include "platform/gles/uniform_texels.h"
 #include "platform/light.h"
 #include "platform/log.h"
 #include "platform/mesh_renderer.h"
@@ -31,13 +35,17 @@ namespace engine {
 
 namespace {
 
+using gles::CoveredPixels;
+using gles::DrawnFaces;
 using gles::DynamicBatch;
 using gles::ShaderProgram;
 
 constexpr int kMeshKinds = 7;     // ShaderKind values
 constexpr int kPruneEvery = 120;  // frames between frees of dead GPU copies
+constexpr int kIdleTextureFrames = 600;  // a texture's GPU copy not drawn for this long is freed
 
-enum SpriteMode { kTextured = 0, kCoverage = 1, kSoftDot = 2, kSoftEdges = 3 };
+enum SpriteMode { kTextured = 0, kCoverage = 1, kSoftDot = 2, kSoftEdges = 3, kPlain = 4 };
+constexpr int kSpriteModes = 5;
 
 struct LightSet {
     int count = 0;
@@ -102,6 +110,7 @@ public:
     FrameImage ReadPixels() override;
     bool SavePng(const std::string& path) override;
     const RenderStats& stats() const override { return stats_; }
+    void SetProfiling(bool on) override { profiling_ = on; }
 
 private:
     struct MeshVariant {
@@ -116,23 +125,44 @@ private:
     void BeginSprites(const View& view);
     void SetBlend(BlendMode mode);
     void DrawSprite(SpriteRenderer& s);
+    // A sprite drawn as the first transparent item that hides all under it
+    // (an opaque texture at full alpha) is drawn without blending, which
+    // gives the same pixels for less work...
+    bool IsOpaqueBackdrop(const TransparentItem& item);
+    // ...and when it covers the whole camera, the camera's colour clear is
+    // not needed either.
+    bool CoversViewport(const SpriteRenderer& s) const;
+    // How many leading sprites an opaque backdrop sprite after them, covering
+    // the camera and no farther than any of them, paints over entirely (the
+    // wall of a step in front of the room's own wall): they are not drawn.
+    std::size_t HiddenLeadingSprites(const View& view, const std::vector<TransparentItem>& transparent);
     void DrawParticles(ParticleSystem& ps, const View& view);
     void DrawTrail(TrailRenderer& t, const View& view, float now);
     void FlushSprites(GLuint texture, int mode);
     void DrawOverlay(const DrawList& overlay, int width, int height);
+    // Profiling: waits for the GPU so that the next draw is timed alone...
+    void ProbeStart();
+    // ...then waits for that draw and counts it under `name`.
+    void ProbeEnd(const std::string& name, double pixels);
 
     // One program per shader kind, number of lights and feature set, built
     // on first use.
     std::unordered_map<unsigned, std::unique_ptr<MeshVariant>> meshPrograms_;
-    std::array<ShaderProgram, 4> sprites_;  // by SpriteMode
+    std::array<ShaderProgram, kSpriteModes> sprites_;  // by SpriteMode
     Matrix4x4 spriteViewProj_;
     gles::MeshCache meshes_;
     gles::TextureCache textures_;
+    gles::UniformTexelMemo uniformTexels_;
     DynamicBatch batch_;
     RenderStats stats_;
     int pass_ = 0;  // camera passes drawn so far
     int frames_ = 0;
     int width_ = 0, height_ = 0;
+    bool profiling_ = false;
+    std::chrono::steady_clock::time_point probeStart_;
+    Rect viewport_;  // window pixels of the camera pass being drawn
+    Rect fillArea_;  // where the sprite batch's pixels count (viewport or overlay clip)
+    std::string batchName_ = "sprite";  // what the next sprite flush is counted as
     std::vector<MeshRenderer*> meshRenderers_;
     std::vector<SpriteRenderer*> spriteRenderers_;
     std::vector<TrailRenderer*> trails_;
@@ -140,8 +170,24 @@ private:
 };
 
 GlesRenderer::GlesRenderer() {
-    for (int mode = 0; mode < 4; ++mode)
+    for (int mode = 0; mode < kSpriteModes; ++mode)
         sprites_[static_cast<std::size_t>(mode)].Build("Sprite", gles::SpriteVertexShader(), gles::SpriteFragmentShader(mode));
+}
+
+void GlesRenderer::ProbeStart() {
+    if (!profiling_) return;
+    glFinish();
+    probeStart_ = std::chrono::steady_clock::now();
+}
+
+void GlesRenderer::ProbeEnd(const std::string& name, double pixels) {
+    if (!profiling_) return;
+    glFinish();
+    RenderStats::DrawCost& cost = stats_.costs[name];
+    ++cost.draws;
+    cost.pixels += pixels;
+    cost.milliseconds += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - probeStart_).count();
+    stats_.pixels += pixels;
 }
 
 GlesRenderer::MeshVariant& GlesRenderer::MeshProgram(ShaderKind kind, int lightCount, unsigned features) {
@@ -174,8 +220,10 @@ void GlesRenderer::Render(Engine& engine, const DrawList* overlay) {
                                 cameras.front()->rect.x + cameras.front()->rect.width >= 1 &&
                                 cameras.front()->rect.y + cameras.front()->rect.height >= 1;
     if (!firstClearsAll) {
+        ProbeStart();
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        ProbeEnd("clear", static_cast<double>(width_) * height_);
     }
 
     LightSet lights;
@@ -210,9 +258,11 @@ void GlesRenderer::Render(Engine& engine, const DrawList* overlay) {
     stats_.partialTextureUploads = textures_.partialUploads();
     stats_.uploadedTexturePixels = static_cast<long long>(textures_.uploadedPixels());
     stats_.meshUploads = meshes_.uploads();
+    stats_.textureBytes = static_cast<long long>(textures_.heldBytes());
+    textures_.NextFrame();
     if (++frames_ % kPruneEvery == 0) {
         meshes_.Prune();
-        textures_.Prune();
+        textures_.Prune(kIdleTextureFrames);
     }
 }
 
@@ -226,14 +276,8 @@ void GlesRenderer::DrawCamera(Engine& engine, Camera& camera, const LightSet& li
     glEnable(GL_SCISSOR_TEST);
     glScissor(x, y, w, h);
     glDepthMask(GL_TRUE);
-    if (camera.clearFlags == CameraClearFlags::SolidColor) {
-        const Color c = camera.clearColor;
-        glClearColor(c.r, c.g, c.b, 1.0f);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    } else if (camera.clearFlags == CameraClearFlags::Depth) {
-        glClear(GL_DEPTH_BUFFER_BIT);
-    }
-
+    viewport_ = {static_cast<float>(x), static_cast<float>(y), static_cast<float>(w), static_cast<float>(h)};
+    fillArea_ = viewport_;
     View view;
     view.viewProj = camera.projectionMatrix() * camera.worldToCameraMatrix();
     const Transform& t = camera.transform();
@@ -247,27 +291,48 @@ void GlesRenderer::DrawCamera(Engine& engine, Camera& camera, const LightSet& li
     std::vector<OpaqueItem> opaque;
     std::vector<TransparentItem> transparent;
     Collect(view, opaque, transparent);
-
     // Opaque: front to back, so hidden pixels fail the depth test before
     // they are shaded (what costs most on a software rasteriser).
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
-    glDepthMask(GL_TRUE);
-    glDisable(GL_BLEND);
     std::stable_sort(opaque.begin(), opaque.end(),
                      [](const OpaqueItem& a, const OpaqueItem& b) { return a.distance < b.distance; });
-    for (const OpaqueItem& item : opaque) DrawMeshPart(*item.renderer, item.submesh, *item.material, view, lights);
-
     // Transparent: by sorting order, then back to front.
     std::stable_sort(transparent.begin(), transparent.end(), [](const TransparentItem& a, const TransparentItem& b) {
         if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
         if (a.distance != b.distance) return a.distance > b.distance;
         return a.order < b.order;
     });
+
+    spriteViewProj_ = view.viewProj;
+    const std::size_t first = HiddenLeadingSprites(view, transparent);
+    const bool opaqueBackdrop = first < transparent.size() && IsOpaqueBackdrop(transparent[first]);
+    if (opaqueBackdrop && camera.clearFlags == CameraClearFlags::SolidColor &&
+        (first > 0 || CoversViewport(*transparent[first].sprite))) {
+        ProbeStart();
+        glClear(GL_DEPTH_BUFFER_BIT);
+        ProbeEnd("clear", 0);
+    } else {
+        ProbeStart();
+        if (camera.clearFlags == CameraClearFlags::SolidColor) {
+            const Color c = camera.clearColor;
+            glClearColor(c.r, c.g, c.b, 1.0f);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        } else if (camera.clearFlags == CameraClearFlags::Depth) {
+            glClear(GL_DEPTH_BUFFER_BIT);
+        }
+        if (camera.clearFlags != CameraClearFlags::Nothing)
+            ProbeEnd("clear", camera.clearFlags == CameraClearFlags::SolidColor ? static_cast<double>(w) * h : 0.0);
+    }
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    for (const OpaqueItem& item : opaque) DrawMeshPart(*item.renderer, item.submesh, *item.material, view, lights);
+
     glEnable(GL_BLEND);
     glDepthMask(GL_FALSE);
     const float now = engine.time();
-    for (const TransparentItem& item : transparent) {
+    for (const TransparentItem& item : std::span(transparent).subspan(first)) {
         switch (item.kind) {
             case TransparentItem::Kind::MeshPart: {
                 Material& m = *item.mesh->sharedMaterials[std::min<std::size_t>(
@@ -278,20 +343,73 @@ void GlesRenderer::DrawCamera(Engine& engine, Camera& camera, const LightSet& li
             }
             case TransparentItem::Kind::Sprite:
                 BeginSprites(view);
-                DrawSprite(*item.sprite);
+                if (profiling_) batchName_ = "sprite " + item.sprite->gameObject().name;
+                if (opaqueBackdrop && &item == &transparent[first]) {
+                    glDisable(GL_BLEND);
+                    DrawSprite(*item.sprite);
+                    glEnable(GL_BLEND);
+                } else {
+                    DrawSprite(*item.sprite);
+                }
                 break;
             case TransparentItem::Kind::Particles:
                 BeginSprites(view);
+                if (profiling_) batchName_ = "particles " + item.particles->gameObject().name;
                 DrawParticles(*item.particles, view);
                 break;
             case TransparentItem::Kind::Trail:
                 BeginSprites(view);
+                if (profiling_) batchName_ = "trail " + item.trail->gameObject().name;
                 DrawTrail(*item.trail, view, now);
                 break;
         }
     }
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
+}
+
+bool GlesRenderer::IsOpaqueBackdrop(const TransparentItem& item) {
+    if (item.kind != TransparentItem::Kind::Sprite) return false;
+    const SpriteRenderer& s = *item.sprite;
+    if (!s.sprite || !s.sprite->texture) return false;
+    Color c = s.color;
+    BlendMode blend = BlendMode::Alpha;
+    if (auto m = s.sharedMaterial()) c = Mul(c, m->color), blend = m->blend;
+    return blend == BlendMode::Alpha && c.a >= 1.0f && uniformTexels_.Opaque(s.sprite->texture);
+}
+
+std::size_t GlesRenderer::HiddenLeadingSprites(const View& view, const std::vector<TransparentItem>& transparent) {
+    auto range = [&](const SpriteRenderer& s) {
+        float nearest = 1e30f, farthest = -1e30f;
+        for (const Vector3& c : s.WorldCorners()) {
+            const float d = Vector3::Dot(c - view.position, view.forward);
+            nearest = std::min(nearest, d), farthest = std::max(farthest, d);
+        }
+        return std::pair{nearest, farthest};
+    };
+    // Wherever a hidden sprite passed the depth test, the nearer cover does too.
+    std::size_t hidden = 0;
+    float nearestBehind = 1e30f;  // of the sprites before index i
+    for (std::size_t i = 0; i < transparent.size(); ++i) {
+        const TransparentItem& item = transparent[i];
+        if (item.kind != TransparentItem::Kind::Sprite || !item.sprite->sprite) break;
+        const auto [nearest, farthest] = range(*item.sprite);
+        if (i > 0 && farthest <= nearestBehind && IsOpaqueBackdrop(item) && CoversViewport(*item.sprite)) hidden = i;
+        nearestBehind = std::min(nearestBehind, nearest);
+    }
+    return hidden;
+}
+
+bool GlesRenderer::CoversViewport(const SpriteRenderer& s) const {
+    const auto wc = s.WorldCorners();
+    std::array<Vector2, 4> screen{};
+    for (std::size_t i = 0; i < 4; ++i) {
+        const Vector4 c = spriteViewProj_ * Vector4(wc[i], 1.0f);
+        if (c.w <= 1e-6f) return false;
+        screen[i] = {viewport_.x + (c.x / c.w * 0.5f + 0.5f) * viewport_.width,
+                     viewport_.y + (c.y / c.w * 0.5f + 0.5f) * viewport_.height};
+    }
+    return gles::ClippedArea(screen, viewport_) >= viewport_.width * viewport_.height - 0.5f;
 }
 
 // ---- [SECTION] scene items: collection and sorting ----
@@ -425,8 +543,18 @@ void GlesRenderer::DrawMeshPart(MeshRenderer& r, int submesh, Material& m, const
         glFrontFace(Determinant3(model) < 0 ? GL_CCW : GL_CW);
     }
     glBindVertexArray(gpu.vao);
+    ProbeStart();
     glDrawElements(GL_TRIANGLES, range.count, GL_UNSIGNED_INT,
                    reinterpret_cast<const void*>(static_cast<std::uintptr_t>(range.offset) * sizeof(GLuint)));
+    if (profiling_) {
+        static constexpr const char* kNames[kMeshKinds] = {"Lit", "Gem", "Metal", "Dirt", "Unlit", "Sprite", "Particle"};
+        const DrawnFaces faces = m.doubleSided ? DrawnFaces::Both
+                                 : Determinant3(model) < 0 ? DrawnFaces::CounterClockwise
+                                                           : DrawnFaces::Clockwise;
+        const double pixels = CoveredPixels(view.viewProj * model, filter->mesh->vertices(),
+                                            filter->mesh->GetTriangles(submesh), viewport_, viewport_, faces);
+        ProbeEnd(std::string("mesh ") + kNames[static_cast<int>(m.shader)] + " " + r.gameObject().name, pixels);
+    }
     glBindVertexArray(0);
     ++stats_.drawCalls;
     stats_.triangles += range.count / 3;
@@ -455,7 +583,16 @@ void GlesRenderer::FlushSprites(GLuint texture, int mode) {
     p.Set("u_viewProj", spriteViewProj_);
     p.Set("u_tex", 0);
     glBindTexture(GL_TEXTURE_2D, texture);
+    double pixels = 0;
+    if (profiling_) {
+        std::vector<Vector3> corners;
+        corners.reserve(batch_.vertices().size());
+        for (const gles::DynVertex& v : batch_.vertices()) corners.push_back({v.x, v.y, v.z});
+        pixels = CoveredPixels(spriteViewProj_, corners, {}, viewport_, fillArea_, DrawnFaces::Both);
+    }
+    ProbeStart();
     stats_.triangles += batch_.Flush();
+    ProbeEnd(batchName_, pixels);
     ++stats_.drawCalls;
 }
 
@@ -545,6 +682,8 @@ void GlesRenderer::DrawOverlay(const DrawList& overlay, int width, int height) {
     view.viewProj = Matrix4x4::Ortho(0, static_cast<float>(width), 0, static_cast<float>(height), -1, 1);
     BeginSprites(view);
     glDisable(GL_SCISSOR_TEST);
+    const Rect screen{0, 0, static_cast<float>(width), static_cast<float>(height)};
+    viewport_ = screen;
 
     const Texture2D* batchTexture = nullptr;
     std::shared_ptr<Texture2D> batchTextureRef;
@@ -553,30 +692,47 @@ void GlesRenderer::DrawOverlay(const DrawList& overlay, int width, int height) {
     auto flush = [&] {
         if (batch_.empty()) return;
         const bool clip = batchClip.width > 0 && batchClip.height > 0;
+        fillArea_ = screen;
         if (clip) {
             glEnable(GL_SCISSOR_TEST);
             const int x0 = static_cast<int>(std::floor(batchClip.x)), y0 = static_cast<int>(std::floor(batchClip.y));
             const int x1 = static_cast<int>(std::ceil(batchClip.x + batchClip.width));
             const int y1 = static_cast<int>(std::ceil(batchClip.y + batchClip.height));
             glScissor(x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0));
+            fillArea_ = {static_cast<float>(x0), static_cast<float>(y0), static_cast<float>(std::max(0, x1 - x0)),
+                         static_cast<float>(std::max(0, y1 - y0))};
         } else {
             glDisable(GL_SCISSOR_TEST);
         }
-        const int mode = batchTextureRef && batchAlphaOnly ? kCoverage : kTextured;
+        const int mode = !batchTextureRef ? kPlain : batchAlphaOnly ? kCoverage : kTextured;
+        if (profiling_) batchName_ = mode == kCoverage ? "overlay text" : mode == kPlain ? "overlay plain" : "overlay";
         FlushSprites(textures_.Get(batchTextureRef), mode);
     };
+    static const std::shared_ptr<Texture2D> kNoTexture;
     for (const DrawQuad& q : overlay.quads) {
-        if (q.texture.get() != batchTexture || q.alphaOnly != batchAlphaOnly || !(q.clip == batchClip)) {
+        // A quad over one colour of its texture is the same quad in that
+        // colour, without reading the texture.
+        Color color = q.color;
+        const std::shared_ptr<Texture2D>* texture = &q.texture;
+        if (q.texture && !q.alphaOnly) {
+            if (const auto texel = uniformTexels_.Find(q.texture, q.uv)) {
+                color = Mul(color, Color{texel->r / 255.0f, texel->g / 255.0f, texel->b / 255.0f, texel->a / 255.0f});
+                texture = &kNoTexture;
+            }
+        }
+        const bool alphaOnly = *texture && q.alphaOnly;
+        if (texture->get() != batchTexture || alphaOnly != batchAlphaOnly || !(q.clip == batchClip)) {
             flush();
-            batchTexture = q.texture.get();
-            batchTextureRef = q.texture;
-            batchAlphaOnly = q.alphaOnly;
+            batchTexture = texture->get();
+            batchTextureRef = *texture;
+            batchAlphaOnly = alphaOnly;
             batchClip = q.clip;
         }
+        ++stats_.overlayQuads;
+        if (color.a <= 0.0f) continue;  // blends to nothing
         const Vector3 corners[4] = {q.corners[0], q.corners[1], q.corners[2], q.corners[3]};
         const Vector2 uv[4] = {q.uv[0], q.uv[1], q.uv[2], q.uv[3]};
-        batch_.AddQuad(corners, uv, q.color);
-        ++stats_.overlayQuads;
+        batch_.AddQuad(corners, uv, color);
     }
     flush();
     glDisable(GL_SCISSOR_TEST);

@@ -266,7 +266,8 @@ void main() {
 
 // MODE: 0 texture x colour, 1 texture alpha as coverage (glyphs), 2 soft
 // round dot without a texture (default particles), 3 texture x colour with
-// edges fading across v (trails). One program per mode: a software
+// edges fading across v (trails), 4 colour alone (plain quads: no texture
+// read at all). One program per mode: a software
 // rasteriser would run every branch of a switch on a uniform.
 constexpr const char* kSpriteFragment = R"(
 precision mediump float;
@@ -280,6 +281,7 @@ void main() {
     c *= texture(u_tex, v_uv);
 #elif MODE == 1
     c.a *= texture(u_tex, v_uv).a;
+#elif MODE == 4
 #elif MODE == 2
     float d = length(v_uv * 2.0 - 1.0);
     c.a *= smoothstep(1.0, 0.35, d);
@@ -300,6 +302,7 @@ std::string MeshFragmentShader(ShaderKind kind, int lightCount, unsigned feature
     if (features & kFlatNormals) s += "#define FLAT_NORMALS\n";
     if (features & kSpecular) s += "#define SPECULAR\n";
     if (features & kPattern) s += "#define PATTERN\n";
+
     s += kPrelude;
     switch (kind) {
         case ShaderKind::Lit: return s + kLit;
@@ -315,7 +318,7 @@ std::string MeshFragmentShader(ShaderKind kind, int lightCount, unsigned feature
 
 std::string SpriteVertexShader() { return kSpriteVertex; }
 std::string SpriteFragmentShader(int mode) {
-    return "#version 300 es\n#define MODE " + std::to_string(std::clamp(mode, 0, 3)) + "\n" + kSpriteFragment;
+    return "#version 300 es\n#define MODE " + std::to_string(std::clamp(mode, 0, 4)) + "\n" + kSpriteFragment;
 }
 
 }  // namespace engine::gles

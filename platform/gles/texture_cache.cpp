@@ -28,6 +28,7 @@ GLuint TextureCache::Get(const std::shared_ptr<Texture2D>& texture) {
         glGenTextures(1, &e.name);
         fresh = true;
     }
+    e.lastUsed = frame_;
     if (fresh || e.version != texture->version() || e.filter != texture->filterMode || e.wrap != texture->wrapMode)
         Update(*texture, e, fresh);
     return e.name;
@@ -72,9 +73,15 @@ void TextureCache::Update(Texture2D& texture, Entry& e, bool fresh) {
     e.wrap = texture.wrapMode;
 }
 
-void TextureCache::Prune() {
+std::uint64_t TextureCache::heldBytes() const {
+    std::uint64_t bytes = 0;
+    for (const auto& [key, e] : textures_) bytes += static_cast<std::uint64_t>(e.width) * e.height * 4;
+    return bytes;
+}
+
+void TextureCache::Prune(int idleFrames) {
     for (auto it = textures_.begin(); it != textures_.end();) {
-        if (it->second.source.expired()) {
+        if (it->second.source.expired() || frame_ - it->second.lastUsed > idleFrames) {
             glDeleteTextures(1, &it->second.name);
             it = textures_.erase(it);
         } else {

@@ -1,7 +1,9 @@
 // GPU copies of engine textures. A texture is uploaded whole the first time
 // (and after a resize); later only the rectangle applied since the last
 // upload (Texture2D::TakeUploadRegion) is sent. Copies of textures that no
-// longer exist are freed.
+// longer exist are freed, and so are copies not drawn for a while (the
+// pictures of another step of the game): the texture keeps its pixels, so
+// the next use uploads it again, and the GPU holds only what is in use.
 #pragma once
 
 #include <cstdint>
@@ -23,12 +25,17 @@ public:
     // GL name of `texture` brought up to date; a white pixel for null.
     GLuint Get(const std::shared_ptr<Texture2D>& texture);
     GLuint white() const { return white_; }
-    void Prune();
+    // Frees the copies of dead textures and of textures not asked for in
+    // the last `idleFrames` frames (counted by NextFrame).
+    void Prune(int idleFrames);
+    void NextFrame() { ++frame_; }
 
     // Counters for tests and statistics: uploads so far and the pixels they sent.
     int fullUploads() const { return fullUploads_; }
     int partialUploads() const { return partialUploads_; }
     std::uint64_t uploadedPixels() const { return uploadedPixels_; }
+    // Bytes of the GPU copies held now.
+    std::uint64_t heldBytes() const;
 
 private:
     struct Entry {
@@ -38,11 +45,13 @@ private:
         FilterMode filter = FilterMode::Bilinear;
         WrapMode wrap = WrapMode::Clamp;
         std::weak_ptr<Texture2D> source;
+        long long lastUsed = 0;  // frame
     };
     void Update(Texture2D& texture, Entry& entry, bool fresh);
 
     std::unordered_map<const Texture2D*, Entry> textures_;
     GLuint white_ = 0;
+    long long frame_ = 0;
     int fullUploads_ = 0, partialUploads_ = 0;
     std::uint64_t uploadedPixels_ = 0;
 };

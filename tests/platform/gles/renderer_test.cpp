@@ -58,7 +58,11 @@ protected:
 };
 
 TEST_F(RendererTest, TextureChangesUploadOnlyTheChangedRectangle) {
+    // A marker texel in a corner: a texture of one colour would be drawn as
+    // plain colour, without being uploaded at all.
     auto tex = std::make_shared<engine::Texture2D>(32, 32, Color32{0, 0, 255, 255});
+    tex->SetPixel32(31, 31, {255, 255, 255, 255});
+    tex->Apply();
     tex->filterMode = engine::FilterMode::Point;
     engine::DrawList list;
     list.AddRect({0, 0, 64, 64}, Color::white(), tex);  // 2 screen pixels per texel
@@ -81,9 +85,30 @@ TEST_F(RendererTest, TextureChangesUploadOnlyTheChangedRectangle) {
     DrawOverlay(list);
     EXPECT_EQ(stats().partialTextureUploads, 1);
     tex->Resize(16, 16, {0, 255, 0, 255});
+    tex->SetPixel32(15, 15, {255, 255, 255, 255});
+    tex->Apply();
     FrameImage third = DrawOverlay(list);
     EXPECT_EQ(stats().fullTextureUploads, full + 1);
     EXPECT_TRUE(Near(third.At(30, 30), {0, 255, 0, 255}));
+}
+
+TEST_F(RendererTest, ATextureNotDrawnForAWhileLeavesTheGpuAndComesBack) {
+    auto tex = std::make_shared<engine::Texture2D>(32, 32, Color32{0, 0, 255, 255});
+    tex->SetPixel32(0, 0, {255, 255, 255, 255});  // not one colour: it is read
+    tex->Apply();
+    engine::DrawList with;
+    with.AddRect({0, 0, 64, 64}, Color::white(), tex);
+    DrawOverlay(with);
+    const long long held = stats().textureBytes;
+    const int full = stats().fullTextureUploads;
+    EXPECT_GE(held, 32 * 32 * 4);
+    engine::DrawList without;
+    without.AddRect({0, 0, 64, 64}, Color::white());
+    for (int i = 0; i < 800; ++i) DrawOverlay(without);
+    EXPECT_EQ(stats().textureBytes, held - 32 * 32 * 4);
+    const FrameImage again = DrawOverlay(with);
+    EXPECT_EQ(stats().fullTextureUploads, full + 1);
+    EXPECT_TRUE(Near(again.At(40, 40), {0, 0, 255, 255}));
 }
 
 TEST_F(RendererTest, OverlayClipsAndDrawsGlyphCoverage) {
@@ -172,6 +197,86 @@ TEST_F(RendererTest, AChangedMeshIsUploadedAgain) {
     EXPECT_EQ(stats().meshUploads, uploads + 1);
     EXPECT_TRUE(Near(image.At(32, 32), {0, 0, 0, 255}));
     EXPECT_TRUE(Near(image.At(32 + 19, 32), {255, 255, 255, 255}));
+}
+
+TEST_F(RendererTest, OverlayQuadOverOneColourOfItsTextureKeepsItsColour) {
+    // Left half one colour, right half a gradient: the left quad is drawn
+    // as plain colour, the right one reads the texture.
+    auto tex = std::make_shared<engine::Texture2D>(16, 4, Color32{200, 100, 50, 255});
+    for (int y = 0; y < 4; ++y)
+        for (int x = 8; x < 16; ++x) tex->SetPixel32(x, y, {0, static_cast<std::uint8_t>(x * 16), 0, 255});
+    tex->filterMode = engine::FilterMode::Point;
+    tex->Apply();
+    engine::DrawList list;
+    list.AddRect({0, 0, 64, 64}, {0, 0, 0, 1});
+    engine::DrawQuad left;
+    left.texture = tex;
+    left.color = {1, 0.5f, 1, 1};
+    left.corners = {engine::Vector2{0, 0}, {32, 0}, {32, 64}, {0, 64}};
+    left.uv = {engine::Vector2{0, 0}, {0.25f, 0}, {0.25f, 1}, {0, 1}};
+    engine::DrawQuad right = left;
+    right.color = Color::white();
+    right.corners = {engine::Vector2{32, 0}, {64, 0}, {64, 64}, {32, 64}};
+    right.uv = {engine::Vector2{0.5f, 0}, {1, 0}, {1, 1}, {0.5f, 1}};
+    list.quads.push_back(left);
+    list.quads.push_back(right);
+    const FrameImage image = DrawOverlay(list);
+    EXPECT_TRUE(Near(image.At(16, 32), {200, 50, 50, 255}, 2));
+    EXPECT_TRUE(Near(image.At(34, 32), {0, 128, 0, 255}, 2));   // texel 8
+    EXPECT_TRUE(Near(image.At(62, 32), {0, 240, 0, 255}, 2));   // texel 15
+}
+
+TEST_F(RendererTest, AnOpaqueBackdropSpriteReplacesTheClearBehindMeshes) {
+    OrthoCamera({1, 0, 0, 1});  // red clear
+    auto white = std::make_shared<engine::Texture2D>(4, 4, Color32{255, 255, 255, 255});
+    auto& back = e().CreateObject("Backdrop");
+    auto& s = back.AddComponent<engine::SpriteRenderer>(engine::MakeSprite(white, "Backdrop", 0.25f));  // 16 units
+    s.color = {0, 0, 1, 1};
+    back.transform().localPosition = {0, 0, 8};
+    Quad("Front", {0, 0, 2}, engine::MakeMaterial("Front", engine::ShaderKind::Unlit, {0, 1, 0, 1}));
+    // Covering the camera: no red anywhere, the mesh in front stays.
+    FrameImage image = scene.Draw();
+    EXPECT_TRUE(Near(image.At(2, 2), {0, 0, 255, 255}));
+    EXPECT_TRUE(Near(image.At(32, 32), {0, 255, 0, 255}));
+    // Half transparent, it blends over the clear again.
+    s.color = {0, 0, 1, 0.5f};
+    image = scene.Draw();
+    EXPECT_TRUE(Near(image.At(2, 2), {128, 0, 128, 255}, 8));
+    // Smaller than the camera: the clear shows around it.
+    s.color = {0, 0, 1, 1};
+    back.transform().localScale = {0.25f, 0.25f, 1};
+    image = scene.Draw();
+    EXPECT_TRUE(Near(image.At(1, 1), {255, 0, 0, 255}));
+    EXPECT_TRUE(Near(image.At(32, 32), {0, 255, 0, 255}));
+}
+
+TEST_F(RendererTest, SpritesBehindAnOpaqueCoveringSpriteAreNotDrawn) {
+    OrthoCamera({1, 0, 0, 1});
+    auto white = std::make_shared<engine::Texture2D>(4, 4, Color32{255, 255, 255, 255});
+    auto sprite = engine::MakeSprite(white, "Wall", 0.25f);  // 16 units, wider than the camera
+    auto make = [&](const char* name, float z, Color c) -> engine::SpriteRenderer& {
+        auto& o = e().CreateObject(name);
+        auto& s = o.AddComponent<engine::SpriteRenderer>(sprite);
+        s.color = c;
+        s.sortingOrder = -10;
+        o.transform().localPosition = {0, 0, z};
+        return s;
+    };
+    make("Far", 9, {1, 1, 0, 1});
+    auto& cover = make("Cover", 8, {0, 0, 1, 1});
+    Quad("Front", {0, 0, 2}, engine::MakeMaterial("Front", engine::ShaderKind::Unlit, {0, 1, 0, 1}));
+    scene.window.renderer()->SetProfiling(true);
+    FrameImage image = scene.Draw();
+    EXPECT_TRUE(Near(image.At(2, 2), {0, 0, 255, 255}));
+    EXPECT_TRUE(Near(image.At(32, 32), {0, 255, 0, 255}));
+    EXPECT_EQ(stats().costs.count("sprite Far"), 0u);
+    EXPECT_EQ(stats().costs.count("sprite Cover"), 1u);
+    // A see-through cover hides nothing.
+    cover.color = {0, 0, 1, 0.5f};
+    image = scene.Draw();
+    EXPECT_TRUE(Near(image.At(2, 2), {128, 128, 128, 255}, 8));
+    EXPECT_EQ(stats().costs.count("sprite Far"), 1u);
+    scene.window.renderer()->SetProfiling(false);
 }
 
 TEST_F(RendererTest, SpritesSortByOrderThenDistance) {
