@@ -56,6 +56,10 @@ int DynamicBatch::Flush() {
         glBufferData(GL_ARRAY_BUFFER, capacity_, nullptr, GL_STREAM_DRAW);
         used_ = 0;
     }
+#ifdef __EMSCRIPTEN__
+    // WebGL 2 has no buffer mapping; the browser copies the data itself.
+    glBufferSubData(GL_ARRAY_BUFFER, used_, bytes, vertices_.data());
+#else
     if (void* target = glMapBufferRange(GL_ARRAY_BUFFER, used_, bytes,
                                         GL_MAP_WRITE_BIT | GL_MAP_UNSYNCHRONIZED_BIT | GL_MAP_INVALIDATE_RANGE_BIT)) {
         std::memcpy(target, vertices_.data(), static_cast<std::size_t>(bytes));
@@ -63,6 +67,7 @@ int DynamicBatch::Flush() {
     } else {
         glBufferSubData(GL_ARRAY_BUFFER, used_, bytes, vertices_.data());
     }
+#endif
     glDrawArrays(GL_TRIANGLES, static_cast<GLint>(used_ / static_cast<GLsizeiptr>(sizeof(DynVertex))),
                  static_cast<GLsizei>(vertices_.size()));
     used_ += bytes;
