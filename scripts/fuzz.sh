@@ -40,34 +40,53 @@ extra_seeds_of() {
   esac
 }
 
-failed=0
-summary=()
-for t in "${targets[@]}"; do
-  exe=$build/tests/fuzz/fuzz_$t
-  [ -x "$exe" ] || { echo "no fuzz target $t" >&2; exit 2; }
-  work=$build/fuzz-corpus/$t
-  findings=$build/findings/$t
+# One target: its result line goes to build/fuzz/findings/<target>.result.
+run_target() {
+  local t=$1 exe=$build/tests/fuzz/fuzz_$1 work=$build/fuzz-corpus/$1 findings=$build/findings/$1
   mkdir -p "$work" "$findings"
-  args=(-max_total_time="$seconds" -timeout=120 -rss_limit_mb=2560 -print_final_stats=1
-        -artifact_prefix="$findings/")
+  local args=(-max_total_time="$seconds" -timeout=120 -rss_limit_mb=2560 -print_final_stats=1
+              -artifact_prefix="$findings/")
+  local dict
   dict=$(dict_of "$t")
   [ -n "$dict" ] && args+=(-dict="$dict")
-  log=$build/findings/$t.log
-  echo "== fuzz_$t for ${seconds}s"
+  local log=$build/findings/$t.log result start took execs
   start=$(date +%s)
   # shellcheck disable=SC2046
   if "$exe" "${args[@]}" "$work" "tests/fuzz/corpus/$t" $(extra_seeds_of "$t") >"$log" 2>&1; then
     result=clean
   else
     result="FAILED (see $log and $findings/)"
-    failed=1
     grep -E "ERROR|runtime error|SUMMARY" "$log" | head -5 >&2 || true
   fi
   took=$(( $(date +%s) - start ))
   execs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
-  summary+=("$(printf '%-16s %5ss %10s execs  %s' "$t" "$took" "${execs:-?}" "$result")")
+  printf '%-16s %5ss %10s execs  %s\n' "$t" "$took" "${execs:-?}" "$result" >"$build/findings/$t.result"
+}
+
+for t in "${targets[@]}"; do
+  [ -x "$build/tests/fuzz/fuzz_$t" ] || { echo "no fuzz target $t" >&2; exit 2; }
 done
+# Each fuzzer runs on one core, so the targets run side by side, at most
+# one per core (FUZZ_PARALLEL), each for the full time.
+parallel=${FUZZ_PARALLEL:-$(nproc)}
+echo "== ${#targets[@]} fuzz targets for ${seconds}s each, $parallel at a time"
+running=0
+for t in "${targets[@]}"; do
+  rm -f "$build/findings/$t.result"
+  run_target "$t" &
+  running=$((running + 1))
+  if [ "$running" -ge "$parallel" ]; then
+    wait -n || true
+    running=$((running - 1))
+  fi
+done
+wait
 
 echo
-printf '%s\n' "${summary[@]}"
+failed=0
+for t in "${targets[@]}"; do
+  line=$(cat "$build/findings/$t.result" 2>/dev/null || echo "$t: no result")
+  echo "$line"
+  case "$line" in *clean) ;; *) failed=1 ;; esac
+done
 exit $failed
