@@ -1077,10 +1077,9 @@ FrameDriver AutoplayDriver(int orders, PointerOutput output) {
 void AttachAutoplay(engine::Engine& engine, int orders, PointerOutput output) {
     if (orders <= 0) return;
     auto bot = std::make_shared<AutoplayBot>(orders);
-    // A change sent elsewhere reaches the game a frame later than one put
-    // into its input, so the bot lets each tap settle before it looks again.
-    // Even into the engine's own input: this hook runs after the frame has
-    // read its input, so a tap counts from the next frame on.
+    // The bot looks from a frame-start hook, after the frame has read its
+    // input, so a tap counts from the next frame on and the bot waits for it
+    // before it looks again; a change sent elsewhere (XTest) arrives later still.
     const int settleFrames = output ? kRelayedSettleFrames : 1;
     bot->SetPointerOutput(std::move(output), settleFrames);
     auto playing = std::make_shared<bool>(true);
