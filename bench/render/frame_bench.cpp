@@ -37,6 +37,7 @@
 #include "flow/game_controller.h"
 #include "platform/engine.h"
 #include "platform/heap_trim.h"
+#include "platform/light.h"
 #include "platform/renderer.h"
 #include "platform/resources.h"
 #include "platform/window.h"
@@ -116,6 +117,28 @@ void PrintProfile(const std::vector<std::string>& stepOrder, const std::map<std:
     }
 }
 
+// The bytes of every camera's view and every light: when they differ from
+// the last frame's, the damage redraw draws that camera's whole viewport.
+std::string ViewBytes(engine::Engine& e) {
+    std::string bytes;
+    const auto add = [&bytes](const auto& value) {
+        bytes.append(reinterpret_cast<const char*>(&value), sizeof value);
+    };
+    for (engine::Camera* camera : engine::Camera::allCameras(e)) {
+        add(camera->worldToCameraMatrix());
+        add(camera->projectionMatrix());
+        add(camera->pixelRect());
+        add(camera->clearColor);
+    }
+    for (engine::Light* light : e.FindObjectsOfType<engine::Light>()) {
+        if (!light->isActiveAndEnabled()) continue;
+        add(light->direction());
+        add(light->color);
+        add(light->intensity);
+    }
+    return bytes;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -165,6 +188,7 @@ int main(int argc, char** argv) {
     std::map<std::string, StepProfile> profiles;
     std::map<std::string, std::vector<bench::FrameParts>> partsByStep;
     engine::RenderStats lastStats;
+    std::string lastView;
     std::vector<std::string> stepOrder;
     std::vector<double> memoryAfterOrder, textureAfterOrder;
     std::vector<bench::MemorySample> samples;
@@ -217,6 +241,11 @@ int main(int argc, char** argv) {
         redrawnByStep[step] += static_cast<double>(stats.redrawnPixels) / (720.0 * 1280.0);
         parts.redrawn = static_cast<double>(stats.redrawnPixels) / (720.0 * 1280.0);
         parts.drawCalls = stats.drawCalls;
+        if (slowest > 0) {
+            std::string view = ViewBytes(e);
+            parts.viewChanged = view != lastView ? 1 : 0;
+            lastView = std::move(view);
+        }
         parts.textureUploads = stats.fullTextureUploads - lastStats.fullTextureUploads;
         parts.partialUploads = stats.partialTextureUploads - lastStats.partialTextureUploads;
         parts.uploadedPixels = stats.uploadedTexturePixels - lastStats.uploadedTexturePixels;

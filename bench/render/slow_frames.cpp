@@ -25,7 +25,7 @@ constexpr double kBudgetMs = 1000.0 / 60.0;
 
 void PrintHeader() {
     std::printf("  %-10s %6s %5s %6s %5s %6s %5s %6s %6s %4s %7s %5s %9s\n", "", "wall", "bot", "update", "draw",
-                "finish", "swap", "cpu", "main", "pre", "redrawn", "draws", "uploads");
+                "finish", "swap", "cpu", "main", "pre", "redrawn", "draws", "uploads  view moved");
 }
 
 void PrintRow(const char* label, const FrameParts& f, double count) {
@@ -33,10 +33,10 @@ void PrintRow(const char* label, const FrameParts& f, double count) {
     char uploads[48];
     std::snprintf(uploads, sizeof uploads, "%.1f/%.1f/%.1f %.0fk", f.textureUploads / n, f.partialUploads / n,
                   f.meshUploads / n, static_cast<double>(f.uploadedPixels) / n / 1000.0);
-    std::printf("  %-10s %6.1f %5.1f %6.1f %5.1f %6.1f %5.1f %6.1f %6.1f %4.1f %6.0f%% %5.0f %s\n", label,
+    std::printf("  %-10s %6.1f %5.1f %6.1f %5.1f %6.1f %5.1f %6.1f %6.1f %4.1f %6.0f%% %5.0f %s %.0f%%\n", label,
                 f.wallMs / n, f.botMs / n, f.updateMs / n, f.drawMs / n, f.finishMs / n, f.swapMs / n,
                 f.processCpuMs / n, f.mainCpuMs / n, static_cast<double>(f.preempted) / n, 100.0 * f.redrawn / n,
-                f.drawCalls / n, uploads);
+                f.drawCalls / n, uploads, 100.0 * f.viewChanged / n);
 }
 
 void Add(FrameParts& sum, const FrameParts& f) {
@@ -55,6 +55,7 @@ void Add(FrameParts& sum, const FrameParts& f) {
     sum.partialUploads += f.partialUploads;
     sum.uploadedPixels += f.uploadedPixels;
     sum.meshUploads += f.meshUploads;
+    sum.viewChanged += f.viewChanged;
 }
 
 }  // namespace

@@ -25,6 +25,7 @@ struct FrameParts {
     int partialUploads = 0;    // changed rectangles sent
     long long uploadedPixels = 0;
     int meshUploads = 0;
+    int viewChanged = 0;  // 1 when a camera or light differs from the last frame's
 };
 
 // Clocks read at the start of a frame; Stop gives their differences.

@@ -80,6 +80,12 @@ bool FrameRecord::Same(const FrameRecord& other, std::size_t mine, std::size_t t
 }
 
 std::vector<PixelBox> FrameRecord::Damage(const FrameRecord& before, const FrameRecord& after, PixelBox screen) {
+    std::vector<long long> scratch;
+    return Damage(before, after, screen, scratch);
+}
+
+std::vector<PixelBox> FrameRecord::Damage(const FrameRecord& before, const FrameRecord& after, PixelBox screen,
+                                          std::vector<long long>& best) {
     if (before.empty()) return {screen};
     const std::size_t n = before.size(), m = after.size();
     std::size_t lead = 0;
@@ -90,16 +96,42 @@ std::vector<PixelBox> FrameRecord::Damage(const FrameRecord& before, const Frame
     auto add = [&](PixelBox box) {
         if (!box.empty()) damage.push_back(box);
     };
-    if (n == m) {
-        // Equal counts: pair the rest one by one. A pixel outside every
-        // differing pair's boxes is touched by the same draws in the same
-        // order in both frames.
-        for (std::size_t i = lead; i < n - tail; ++i)
-            if (!before.Same(after, i, i)) add(before.items_[i].box), add(after.items_[i].box);
+    // The rest is paired as the common subsequence of equal draws that
+    // covers the most pixels (a draw added, removed or changed then damages
+    // its own box, not every draw between it and the last change). A pixel
+    // outside every unpaired draw's box is touched by the paired draws only,
+    // the same ones in the same order in both frames.
+    const std::size_t rows = n - tail - lead, columns = m - tail - lead;
+    if (rows * columns > kMostPairings) {
+        for (std::size_t i = lead; i < n - tail; ++i) add(before.items_[i].box);
+        for (std::size_t i = lead; i < m - tail; ++i) add(after.items_[i].box);
         return damage;
     }
-    for (std::size_t i = lead; i < n - tail; ++i) add(before.items_[i].box);
-    for (std::size_t i = lead; i < m - tail; ++i) add(after.items_[i].box);
+    // best[i][j]: the pixels the best pairing of before's draws from lead + i
+    // and after's from lead + j on can keep.
+    const std::size_t width = columns + 1;
+    best.assign((rows + 1) * width, 0);
+    for (std::size_t i = rows; i-- > 0;)
+        for (std::size_t j = columns; j-- > 0;) {
+            long long keep = std::max(best[(i + 1) * width + j], best[i * width + j + 1]);
+            if (before.Same(after, lead + i, lead + j))
+                keep = std::max(keep, best[(i + 1) * width + j + 1] + Area(before.items_[lead + i].box) + 1);
+            best[i * width + j] = keep;
+        }
+    std::size_t i = 0, j = 0;
+    while (i < rows && j < columns) {
+        const long long here = best[i * width + j];
+        if (before.Same(after, lead + i, lead + j) &&
+            here == best[(i + 1) * width + j + 1] + Area(before.items_[lead + i].box) + 1) {
+            ++i, ++j;
+        } else if (here == best[(i + 1) * width + j]) {
+            add(before.items_[lead + i++].box);
+        } else {
+            add(after.items_[lead + j++].box);
+        }
+    }
+    for (; i < rows; ++i) add(before.items_[lead + i].box);
+    for (; j < columns; ++j) add(after.items_[lead + j].box);
     return damage;
 }
 

@@ -57,13 +57,21 @@ public:
 
     // Boxes holding every pixel that can differ between a frame drawn from
     // `before` and one drawn from `after`. Draws are paired by their common
-    // leading and trailing runs, then one by one when the rest hold as many
-    // on each side; every draw left unpaired, or paired with a different
-    // one, adds its box. All of `screen` when `before` is empty (nothing is
-    // known). The boxes may overlap.
+    // leading and trailing runs, then the rest by the common subsequence of
+    // equal draws whose boxes cover the most pixels; every draw left
+    // unpaired adds its box. All of `screen` when `before` is empty (nothing
+    // is known). The boxes may overlap.
     static std::vector<PixelBox> Damage(const FrameRecord& before, const FrameRecord& after, PixelBox screen);
+    // The same, with the pairing's table kept in `scratch` (reused from frame
+    // to frame, so that a frame allocates nothing for it).
+    static std::vector<PixelBox> Damage(const FrameRecord& before, const FrameRecord& after, PixelBox screen,
+                                        std::vector<long long>& scratch);
 
 private:
+    // Past this many draw pairs between the common runs (a frame's hundreds
+    // of draws all changing), every draw there adds its box unpaired.
+    static constexpr std::size_t kMostPairings = 256 * 256;
+
     struct Item {
         std::size_t offset = 0, length = 0;
         PixelBox box;

@@ -49,13 +49,14 @@ using gles::ShaderProgram;
 constexpr int kMeshKinds = 7;     // ShaderKind values
 constexpr int kPruneEvery = 120;  // frames between frees of dead GPU copies
 constexpr int kIdleTextureFrames = 600;  // a texture's GPU copy not drawn for this long is freed
-// Damage boxes drawn per frame. Each further box draws again everything
-// over it, which on a software rasteriser costs about as much as a tenth of
-// the screen's pixels (measured on the final screen: two boxes that saved 4 %
-// of the pixels made its frames 1.7x slower), so boxes are kept apart only
-// when that saves more.
+// Damage boxes drawn per frame. A draw is made only in the boxes its own box
+// reaches, so a further box costs mainly the draws that reach into it again
+// (before draws were made in every box, two boxes that saved 4 % of the final
+// screen's pixels made its frames 1.7x slower); boxes are kept apart when
+// that saves a sixteenth of the screen (the step screens' changes lie apart:
+// a falling piece, a hint pulsing at the bottom, a coin counter at the top).
 constexpr std::size_t kMostBoxes = 4;
-constexpr int kPixelsPerBox = 4;  // a box is worth 1/kPixelsPerBox of the screen
+constexpr int kPixelsPerBox = 16;  // a box is worth 1/kPixelsPerBox of the screen
 
 enum SpriteMode { kTextured = 0, kCoverage = 1, kSoftDot = 2, kSoftEdges = 3, kPlain = 4 };
 constexpr int kSpriteModes = 5;
@@ -182,6 +183,9 @@ private:
     // The frame's damage boxes within `area`: each draw from here on is
     // drawn once inside each of them, through the scissor.
     void Scissor(PixelBox area);
+    // The scissor boxes a draw whose pixels all lie in `box` can touch: it is
+    // made only inside those (a draw outside a damage box leaves it alone).
+    const std::vector<PixelBox>& ScissorsTouching(PixelBox box);
     void ClearInScissors(GLbitfield buffers);
     // Covered pixels (profiling) within the scissor boxes.
     double CoveredInScissors(const Matrix4x4& toClip, std::span<const Vector3> positions, std::span<const int> indices,
@@ -234,6 +238,8 @@ private:
     std::chrono::steady_clock::time_point probeStart_;
     Rect viewport_;  // window pixels of the camera pass being drawn
     std::vector<PixelBox> scissors_;  // of the draws being made: the damage within the viewport or overlay clip
+    std::vector<PixelBox> touched_;   // of the draw being made: the scissors its pixels can reach
+    std::vector<Vector3> batchPoints_;  // the sprite batch's corners, to find its box
     std::string batchName_ = "sprite";  // what the next sprite flush is counted as
     std::vector<MeshRenderer*> meshRenderers_;
     std::vector<SpriteRenderer*> spriteRenderers_;
@@ -246,6 +252,7 @@ private:
     // pixels are already this frame's.
     bool keepsPixels_ = false;
     FrameRecord record_, lastRecord_;
+    std::vector<long long> damageScratch_;  // the damage pairing's table, kept between frames
     std::vector<PixelBox> damage_;  // of the frame being drawn: disjoint boxes
 };
 
@@ -341,7 +348,7 @@ void GlesRenderer::Render(Engine& engine, const DrawList* overlay) {
         }
         if (overlay) RecordOverlay(*overlay);
         if (keepsPixels_)
-            damage_ = gles::DisjointBoxes(FrameRecord::Damage(lastRecord_, record_, screen), kMostBoxes,
+            damage_ = gles::DisjointBoxes(FrameRecord::Damage(lastRecord_, record_, screen, damageScratch_), kMostBoxes,
                                           gles::Area(screen) / kPixelsPerBox);
         std::swap(record_, lastRecord_);
         record_.Clear();
@@ -387,6 +394,13 @@ void GlesRenderer::Scissor(PixelBox area) {
     for (const PixelBox& box : damage_)
         if (const PixelBox in = gles::Intersect(box, area); !in.empty()) scissors_.push_back(in);
     glEnable(GL_SCISSOR_TEST);
+}
+
+const std::vector<PixelBox>& GlesRenderer::ScissorsTouching(PixelBox box) {
+    touched_.clear();
+    for (const PixelBox& scissor : scissors_)
+        if (!gles::Intersect(scissor, box).empty()) touched_.push_back(scissor);
+    return touched_;
 }
 
 void GlesRenderer::ClearInScissors(GLbitfield buffers) {
@@ -892,8 +906,13 @@ void GlesRenderer::DrawMeshPart(MeshRenderer& r, int submesh, Material& m, const
         glFrontFace(Determinant3(model) < 0 ? GL_CCW : GL_CW);
     }
     glBindVertexArray(gpu.vao);
+    // The same box the frame's record gives this draw.
+    const Vector3 lo = filter->mesh->bounds().min(), hi = filter->mesh->bounds().max();
+    const Vector3 corners[8] = {{lo.x, lo.y, lo.z}, {hi.x, lo.y, lo.z}, {lo.x, hi.y, lo.z}, {hi.x, hi.y, lo.z},
+                                {lo.x, lo.y, hi.z}, {hi.x, lo.y, hi.z}, {lo.x, hi.y, hi.z}, {hi.x, hi.y, hi.z}};
+    const PixelBox drawBox = gles::ScreenBox(view.viewProj * model, corners, viewport_, {0, 0, width_, height_});
     ProbeStart();
-    for (const PixelBox& box : scissors_) {
+    for (const PixelBox& box : ScissorsTouching(drawBox)) {
         glScissor(box.x0, box.y0, box.width(), box.height());
         glDrawElements(GL_TRIANGLES, range.count, GL_UNSIGNED_INT,
                        reinterpret_cast<const void*>(static_cast<std::uintptr_t>(range.offset) * sizeof(GLuint)));
@@ -942,8 +961,11 @@ void GlesRenderer::FlushSprites(GLuint texture, int mode) {
         for (const gles::DynVertex& v : batch_.vertices()) corners.push_back({v.x, v.y, v.z});
         pixels = CoveredInScissors(spriteViewProj_, corners, {}, DrawnFaces::Both);
     }
+    batchPoints_.clear();
+    for (const gles::DynVertex& v : batch_.vertices()) batchPoints_.push_back({v.x, v.y, v.z});
+    const PixelBox drawBox = gles::ScreenBox(spriteViewProj_, batchPoints_, viewport_, {0, 0, width_, height_});
     ProbeStart();
-    stats_.triangles += batch_.Flush(scissors_);
+    stats_.triangles += batch_.Flush(ScissorsTouching(drawBox));
     ProbeEnd(batchName_, pixels);
     ++stats_.drawCalls;
 }

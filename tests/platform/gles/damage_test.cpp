@@ -4,7 +4,9 @@
 // whole order of the game played by the bot).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <random>
 
 #include "app/autoplay.h"
 #include "content/release_game/release_game.h"
@@ -50,6 +52,7 @@ PixelBox Bounding(const std::vector<PixelBox>& boxes) {
 TEST(FrameRecord, DamageCoversExactlyTheDrawsThatDiffer) {
     const PixelBox screen{0, 0, 100, 100};
     const PixelBox a{0, 0, 10, 10}, b{50, 50, 60, 60}, c{80, 0, 90, 10}, moved{20, 20, 30, 30};
+    const PixelBox overlapping{5, 5, 40, 40};
     struct Case {
         const char* what;
         std::vector<Draw> before, after;
@@ -62,12 +65,66 @@ TEST(FrameRecord, DamageCoversExactlyTheDrawsThatDiffer) {
         {"one draw moves", {{1, a}, {2, b}, {3, c}}, {{1, a}, {2, moved}, {3, c}}, engine::gles::Union(b, moved)},
         {"a draw is added in the middle", {{1, a}, {3, c}}, {{1, a}, {2, b}, {3, c}}, b},
         {"a draw is taken away", {{1, a}, {2, b}, {3, c}}, {{1, a}, {3, c}}, b},
-        {"two draws swap places", {{1, a}, {2, b}}, {{2, b}, {1, a}}, engine::gles::Union(a, b)},
+        // The bigger stays paired; the smaller, drawn again, covers the overlap.
+        {"two overlapping draws swap places", {{1, a}, {2, overlapping}}, {{2, overlapping}, {1, a}}, a},
         {"the same value in another box", {{1, a}}, {{1, c}}, engine::gles::Union(a, c)},
+        // A screen-wide draw between two changes elsewhere stays paired.
+        {"a draw added before a big one, another changed after it",
+         {{1, a}, {7, screen}, {3, c}, {4, c}},
+         {{1, a}, {2, b}, {7, screen}, {3, c}, {5, c}},
+         engine::gles::Union(b, c)},
+        {"a draw removed before a big one, another added after it",
+         {{1, a}, {2, b}, {7, screen}, {3, c}},
+         {{1, a}, {7, screen}, {3, c}, {4, moved}},
+         engine::gles::Union(b, moved)},
     };
     for (const Case& t : cases) {
         const auto damage = FrameRecord::Damage(RecordOf(t.before), RecordOf(t.after), screen);
         EXPECT_EQ(Bounding(damage), t.expected) << t.what;
+    }
+}
+
+// The damage's promise, checked pixel by pixel on random records: wherever
+// the draws touching a pixel (values and boxes, in order) differ between the two
+// frames, the pixel is inside the damage.
+TEST(FrameRecord, DamageHoldsEveryPixelWhoseDrawsDiffer) {
+    constexpr int kSize = 12;
+    const PixelBox screen{0, 0, kSize, kSize};
+    std::mt19937 random(7);
+    const auto uniform = [&random](int below) { return std::uniform_int_distribution<int>(0, below - 1)(random); };
+    const auto randomBox = [&] {
+        const int x0 = uniform(kSize), y0 = uniform(kSize);
+        return PixelBox{x0, y0, x0 + 1 + uniform(kSize - x0), y0 + 1 + uniform(kSize - y0)};
+    };
+    for (int trial = 0; trial < 400; ++trial) {
+        std::vector<Draw> before;
+        for (int i = uniform(12); i > 0; --i) before.push_back({uniform(4), randomBox()});
+        // After: the same draws edited a few times (changed, moved, added, removed).
+        std::vector<Draw> after = before;
+        for (int edits = uniform(4); edits > 0; --edits) {
+            const int at = after.empty() ? 0 : uniform(static_cast<int>(after.size()));
+            switch (uniform(4)) {
+                case 0: if (!after.empty()) after[at].value = uniform(4); break;
+                case 1: if (!after.empty()) after[at].box = randomBox(); break;
+                case 2: after.insert(after.begin() + at, {uniform(4), randomBox()}); break;
+                default: if (!after.empty()) after.erase(after.begin() + at); break;
+            }
+        }
+        const auto damage = FrameRecord::Damage(RecordOf(before), RecordOf(after), screen);
+        const auto touching = [](const std::vector<Draw>& draws, int x, int y) {
+            std::vector<std::pair<int, PixelBox>> touched;
+            for (const Draw& d : draws)
+                if (x >= d.box.x0 && x < d.box.x1 && y >= d.box.y0 && y < d.box.y1) touched.emplace_back(d.value, d.box);
+            return touched;
+        };
+        for (int y = 0; y < kSize; ++y)
+            for (int x = 0; x < kSize; ++x) {
+                if (before.empty() || touching(before, x, y) == touching(after, x, y)) continue;
+                const bool damaged = std::any_of(damage.begin(), damage.end(), [&](const PixelBox& b) {
+                    return x >= b.x0 && x < b.x1 && y >= b.y0 && y < b.y1;
+                });
+                ASSERT_TRUE(damaged) << "trial " << trial << ", pixel " << x << "," << y;
+            }
     }
 }
 
