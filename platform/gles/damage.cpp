@@ -21,6 +21,10 @@ namespace {
 
 bool Overlap(PixelBox a, PixelBox b) { return !Intersect(a, b).empty(); }
 
+// What pairing a draw saves: its pixels in 16s, and one for the draw itself,
+// so that a whole pairing of a 4k screen's draws fits 32 bits.
+std::uint32_t Weight(PixelBox box) { return static_cast<std::uint32_t>(Area(box) / 16) + 1; }
+
 // Adds `box` to disjoint `boxes`, joining it with every box it overlaps.
 void Insert(std::vector<PixelBox>& boxes, PixelBox box) {
     if (box.empty()) return;
@@ -80,12 +84,12 @@ bool FrameRecord::Same(const FrameRecord& other, std::size_t mine, std::size_t t
 }
 
 std::vector<PixelBox> FrameRecord::Damage(const FrameRecord& before, const FrameRecord& after, PixelBox screen) {
-    std::vector<long long> scratch;
+    std::vector<std::uint32_t> scratch;
     return Damage(before, after, screen, scratch);
 }
 
 std::vector<PixelBox> FrameRecord::Damage(const FrameRecord& before, const FrameRecord& after, PixelBox screen,
-                                          std::vector<long long>& best) {
+                                          std::vector<std::uint32_t>& best) {
     if (before.empty()) return {screen};
     const std::size_t n = before.size(), m = after.size();
     std::size_t lead = 0;
@@ -113,16 +117,16 @@ std::vector<PixelBox> FrameRecord::Damage(const FrameRecord& before, const Frame
     best.assign((rows + 1) * width, 0);
     for (std::size_t i = rows; i-- > 0;)
         for (std::size_t j = columns; j-- > 0;) {
-            long long keep = std::max(best[(i + 1) * width + j], best[i * width + j + 1]);
+            std::uint32_t keep = std::max(best[(i + 1) * width + j], best[i * width + j + 1]);
             if (before.Same(after, lead + i, lead + j))
-                keep = std::max(keep, best[(i + 1) * width + j + 1] + Area(before.items_[lead + i].box) + 1);
+                keep = std::max(keep, best[(i + 1) * width + j + 1] + Weight(before.items_[lead + i].box));
             best[i * width + j] = keep;
         }
     std::size_t i = 0, j = 0;
     while (i < rows && j < columns) {
-        const long long here = best[i * width + j];
+        const std::uint32_t here = best[i * width + j];
         if (before.Same(after, lead + i, lead + j) &&
-            here == best[(i + 1) * width + j + 1] + Area(before.items_[lead + i].box) + 1) {
+            here == best[(i + 1) * width + j + 1] + Weight(before.items_[lead + i].box)) {
             ++i, ++j;
         } else if (here == best[(i + 1) * width + j]) {
             add(before.items_[lead + i++].box);

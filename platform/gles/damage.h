@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <type_traits>
@@ -65,12 +66,12 @@ public:
     // The same, with the pairing's table kept in `scratch` (reused from frame
     // to frame, so that a frame allocates nothing for it).
     static std::vector<PixelBox> Damage(const FrameRecord& before, const FrameRecord& after, PixelBox screen,
-                                        std::vector<long long>& scratch);
+                                        std::vector<std::uint32_t>& scratch);
 
 private:
     // Past this many draw pairs between the common runs (a frame's hundreds
     // of draws all changing), every draw there adds its box unpaired.
-    static constexpr std::size_t kMostPairings = 256 * 256;
+    static constexpr std::size_t kMostPairings = 512 * 512;
 
     struct Item {
         std::size_t offset = 0, length = 0;

@@ -252,7 +252,7 @@ private:
     // pixels are already this frame's.
     bool keepsPixels_ = false;
     FrameRecord record_, lastRecord_;
-    std::vector<long long> damageScratch_;  // the damage pairing's table, kept between frames
+    std::vector<std::uint32_t> damageScratch_;  // the damage pairing's table, kept between frames
     std::vector<PixelBox> damage_;  // of the frame being drawn: disjoint boxes
 };
 
