@@ -1,9 +1,9 @@
 // Damage-region redraw: a frame's draws, each written down as the bytes its
 // pixels depend on (corners, colours, texture and its version, ...) and the
 // box of screen pixels it can touch. Comparing the record of this frame with
-// the last one's gives the one box outside which both frames have the same
+// the last one's gives the boxes outside which both frames have the same
 // draws over every pixel, in the same order: there the last frame's pixels
-// are this frame's too, and only the box needs drawing again.
+// are this frame's too, and only the boxes need drawing again.
 // Plain data, no GL.
 #pragma once
 

@@ -32,7 +32,8 @@ public:
     void AddQuad(const Vector3 (&corners)[4], const Vector2 (&uv)[4], const Color (&colors)[4]);
     // Draws what was added (with the program and state already bound) once
     // inside each of `scissors` (window pixels; the scissor test is on) and
-    // empties the batch. Returns the number of triangles in the batch.
+    // empties the batch (no scissors: nothing drawn, nothing sent). Returns
+    // the number of triangles drawn.
     int Flush(std::span<const PixelBox> scissors);
     bool empty() const { return vertices_.empty(); }
 
