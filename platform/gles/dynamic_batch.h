@@ -33,7 +33,7 @@ public:
     // Draws what was added (with the program and state already bound) once
     // inside each of `scissors` (window pixels; the scissor test is on) and
     // empties the batch (no scissors: nothing drawn, nothing sent). Returns
-    // the number of triangles drawn.
+    // the number of triangles in the batch, 0 when nothing was drawn.
     int Flush(std::span<const PixelBox> scissors);
     bool empty() const { return vertices_.empty(); }
 
