@@ -235,6 +235,17 @@ TEST(DamageRedraw, HandMadeSceneMatchesWholeFrames) {
     sparks.startSize = 0.4f;
     sparks.startSpeed = 2.0f;
     sparks.rateOverTime = 30;
+    // A second system with its own material, born and dying at another rate:
+    // particles of the two systems must never be taken for each other.
+    auto& glow = e.CreateObject("Glow").AddComponent<engine::ParticleSystem>();
+    glow.material = std::make_shared<engine::Material>("Glow", engine::ShaderKind::Particle, engine::Color{1, 0.8f, 0.3f, 1});
+    glow.material->blend = engine::BlendMode::Additive;
+    glow.material->mainTexture = texture;
+    glow.startSize = 0.8f;
+    glow.startSpeed = 1.0f;
+    glow.startLifetime = {0.3f, 0.9f};
+    glow.rateOverTime = 12;
+    glow.transform().localPosition = {1, 1, 0};
 
     // Opaque panels over the moving things, now and then (what they paint
     // over is left out of the damage, until they go).
