@@ -76,9 +76,17 @@ void FrameRecord::AddBytes(const void* data, std::size_t size) {
     bytes_.insert(bytes_.end(), p, p + size);
 }
 
+void FrameRecord::EndParts(std::span<const PixelBox> boxes) {
+    PixelBox all;
+    for (const PixelBox& b : boxes) all = Union(all, b);
+    items_.push_back({start_, bytes_.size() - start_, all, {}, parts_.size(), boxes.size()});
+    parts_.insert(parts_.end(), boxes.begin(), boxes.end());
+}
+
 void FrameRecord::Clear() {
     bytes_.clear();
     items_.clear();
+    parts_.clear();
     kept_.clear();
     start_ = 0;
 }
@@ -86,6 +94,11 @@ void FrameRecord::Clear() {
 bool FrameRecord::Same(const FrameRecord& other, std::size_t mine, std::size_t theirs) const {
     const Item& a = items_[mine];
     const Item& b = other.items_[theirs];
+    if (a.partCount != b.partCount ||
+        !std::equal(parts_.begin() + static_cast<std::ptrdiff_t>(a.parts),
+                    parts_.begin() + static_cast<std::ptrdiff_t>(a.parts + a.partCount),
+                    other.parts_.begin() + static_cast<std::ptrdiff_t>(b.parts)))
+        return false;
     return a.box == b.box && a.cover == b.cover && a.length == b.length &&
            (a.length == 0 || std::memcmp(bytes_.data() + a.offset, other.bytes_.data() + b.offset, a.length) == 0);
 }
@@ -102,10 +115,13 @@ std::vector<PixelBox> FrameRecord::Damage(const FrameRecord& before, const Frame
     // painted alike in both frames, then drawn over by the same draws or by
     // draws whose own boxes are damage too.
     std::vector<PixelBox> damage, pieces;
-    auto add = [&](PixelBox box, std::size_t from) {
-        if (box.empty()) return;
+    auto add = [&](const FrameRecord& record, std::size_t index, std::size_t from) {
+        const Item& item = record.items_[index];
+        if (item.box.empty()) return;
         std::size_t first = damage.size();
-        damage.push_back(box);
+        if (item.partCount == 0) damage.push_back(item.box);
+        for (std::size_t p = item.parts; p < item.parts + item.partCount; ++p)
+            if (!record.parts_[p].empty()) damage.push_back(record.parts_[p]);
         for (std::size_t k = from; k < m && first < damage.size(); ++k) {
             const PixelBox cover = after.items_[k].cover;
             if (cover.empty()) continue;
@@ -122,11 +138,11 @@ std::vector<PixelBox> FrameRecord::Damage(const FrameRecord& before, const Frame
         // differing pair's boxes is touched by the same draws in the same
         // order in both frames.
         for (std::size_t i = lead; i < n - tail; ++i)
-            if (!before.Same(after, i, i)) add(before.items_[i].box, i + 1), add(after.items_[i].box, i + 1);
+            if (!before.Same(after, i, i)) add(before, i, i + 1), add(after, i, i + 1);
         return damage;
     }
-    for (std::size_t i = lead; i < n - tail; ++i) add(before.items_[i].box, m - tail);
-    for (std::size_t i = lead; i < m - tail; ++i) add(after.items_[i].box, m - tail);
+    for (std::size_t i = lead; i < n - tail; ++i) add(before, i, m - tail);
+    for (std::size_t i = lead; i < m - tail; ++i) add(after, i, m - tail);
     return damage;
 }
 

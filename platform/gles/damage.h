@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstring>
 #include <memory>
+#include <span>
 #include <type_traits>
 #include <vector>
 
@@ -54,6 +55,9 @@ public:
     // `cover` the pixels it paints whatever was under them (opaque, with
     // nothing drawn later reading the depth under it); empty when none.
     void End(PixelBox box, PixelBox cover = {}) { items_.push_back({start_, bytes_.size() - start_, box, cover}); }
+    // The same for a draw of parts far apart (the particles of a system):
+    // its pixels lie in `boxes`, and only those are damaged when it changes.
+    void EndParts(std::span<const PixelBox> boxes);
 
     void Clear();
     std::size_t size() const { return items_.size(); }
@@ -73,11 +77,13 @@ private:
     struct Item {
         std::size_t offset = 0, length = 0;
         PixelBox box, cover;
+        std::size_t parts = 0, partCount = 0;  // in parts_, when the draw has parts
     };
     bool Same(const FrameRecord& other, std::size_t mine, std::size_t theirs) const;
 
     std::vector<unsigned char> bytes_;
     std::vector<Item> items_;
+    std::vector<PixelBox> parts_;
     std::vector<std::shared_ptr<const void>> kept_;
     std::size_t start_ = 0;
 };

@@ -57,6 +57,7 @@ constexpr int kIdleTextureFrames = 600;  // a texture's GPU copy not drawn for t
 // drew 76 %, median 9.4 ms against 19.3 ms on two CPUs.)
 constexpr std::size_t kMostBoxes = 32;
 constexpr int kPixelsPerBox = 256;
+constexpr std::size_t kMostParticleBoxes = 8;  // boxes a particle system's damage is kept in
 
 enum SpriteMode { kTextured = 0, kCoverage = 1, kSoftDot = 2, kSoftEdges = 3, kPlain = 4 };
 constexpr int kSpriteModes = 5;
@@ -242,6 +243,7 @@ private:
     Rect viewport_;  // window pixels of the camera pass being drawn
     std::vector<PixelBox> scissors_;  // of the draws being made: the damage within the viewport or overlay clip
     std::vector<PixelBox> drawScissors_;  // of one draw: those of scissors_ it reaches
+    std::vector<PixelBox> particleBoxes_;  // of the particle system being written down
     std::vector<Vector3> batchPoints_;     // the corners of the sprite batch being drawn
     std::string batchName_ = "sprite";  // what the next sprite flush is counted as
     std::vector<MeshRenderer*> meshRenderers_;
@@ -766,16 +768,17 @@ void GlesRenderer::RecordCamera(const CameraPass& pass, const LightSet& lights, 
                 record_.Begin();
                 record_.Add(Drawn::Particles);
                 gles::AddMaterial(record_, ps.material);
-                std::vector<Vector3> all;
-                all.reserve(ps.particles().size() * 4);
+                // Particles flying apart damage their own boxes (joined a
+                // few together), not the one box around them all.
+                particleBoxes_.clear();
                 for (const Particle& p : ps.particles()) {
                     Vector3 corners[4];
                     ParticleCorners(ps, p, view, corners);
                     record_.Add(corners);
                     record_.Add(ps.CurrentColor(p));
-                    all.insert(all.end(), corners, corners + 4);
+                    particleBoxes_.push_back(gles::ScreenBox(view.viewProj, corners, pass.viewport, area));
                 }
-                record_.End(gles::ScreenBox(view.viewProj, all, pass.viewport, area));
+                record_.EndParts(gles::DisjointBoxes(particleBoxes_, kMostParticleBoxes, gles::Area(area) / kPixelsPerBox));
                 break;
             }
             case TransparentItem::Kind::Trail: {

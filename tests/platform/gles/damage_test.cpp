@@ -115,6 +115,37 @@ TEST(FrameRecord, DamageUnderAnUnchangedOpaqueDrawIsLeftOut) {
     }
 }
 
+TEST(FrameRecord, ADrawInPartsDamagesOnlyItsParts) {
+    const PixelBox screen{0, 0, 100, 100};
+    const PixelBox left{0, 0, 10, 10}, right{90, 90, 100, 100}, moved{80, 90, 90, 100}, middle{40, 40, 50, 50};
+    auto record = [&](int value, std::vector<PixelBox> parts) {
+        FrameRecord r;
+        r.Begin();
+        r.Add(1);
+        r.End(middle);
+        r.Begin();
+        r.Add(value);
+        r.EndParts(parts);
+        return r;
+    };
+    struct Case {
+        const char* what;
+        FrameRecord before, after;
+        long long area;  // pixels of the damage: the parts, not the box around them
+    };
+    const Case cases[] = {
+        {"the same", record(2, {left, right}), record(2, {left, right}), 0},
+        {"a part moves", record(2, {left, right}), record(3, {left, moved}), 4 * 100},
+        {"a part goes", record(2, {left, right}), record(3, {left}), 3 * 100},
+        {"the same bytes in other parts", record(2, {left, right}), record(2, {left, moved}), 4 * 100},
+    };
+    for (const Case& t : cases) {
+        const auto damage = FrameRecord::Damage(t.before, t.after, screen);
+        EXPECT_EQ(TotalArea(damage), t.area) << t.what;
+        for (const PixelBox& b : damage) EXPECT_TRUE(engine::gles::Intersect(b, middle).empty()) << t.what;
+    }
+}
+
 TEST(PixelBoxes, SubtractLeavesExactlyThePixelsOutsideTheCut) {
     const PixelBox a{10, 10, 30, 40};
     const PixelBox cuts[] = {{0, 0, 5, 5},     {0, 0, 100, 100}, {15, 15, 20, 20}, {0, 20, 100, 25},
