@@ -15,6 +15,17 @@ PixelBox Intersect(PixelBox a, PixelBox b) {
     return r.empty() ? PixelBox{} : r;
 }
 
+void Subtract(PixelBox a, PixelBox cut, std::vector<PixelBox>& out) {
+    if (a.empty()) return;
+    const PixelBox in = Intersect(a, cut);
+    if (in.empty()) return out.push_back(a);
+    // Bands above and below the cut, then the parts left and right of it.
+    if (a.y0 < in.y0) out.push_back({a.x0, a.y0, a.x1, in.y0});
+    if (in.y1 < a.y1) out.push_back({a.x0, in.y1, a.x1, a.y1});
+    if (a.x0 < in.x0) out.push_back({a.x0, in.y0, in.x0, in.y1});
+    if (in.x1 < a.x1) out.push_back({in.x1, in.y0, a.x1, in.y1});
+}
+
 long long Area(PixelBox a) { return static_cast<long long>(a.width()) * a.height(); }
 
 namespace {
@@ -69,9 +80,17 @@ void FrameRecord::AddBytes(const void* data, std::size_t size) {
     bytes_.insert(bytes_.end(), p, p + size);
 }
 
+void FrameRecord::EndParts(std::span<const PixelBox> boxes) {
+    PixelBox all;
+    for (const PixelBox& b : boxes) all = Union(all, b);
+    items_.push_back({start_, bytes_.size() - start_, all, {}, parts_.size(), boxes.size()});
+    parts_.insert(parts_.end(), boxes.begin(), boxes.end());
+}
+
 void FrameRecord::Clear() {
     bytes_.clear();
     items_.clear();
+    parts_.clear();
     kept_.clear();
     start_ = 0;
 }
@@ -79,7 +98,12 @@ void FrameRecord::Clear() {
 bool FrameRecord::Same(const FrameRecord& other, std::size_t mine, std::size_t theirs) const {
     const Item& a = items_[mine];
     const Item& b = other.items_[theirs];
-    return a.box == b.box && a.length == b.length &&
+    if (a.partCount != b.partCount ||
+        !std::equal(parts_.begin() + static_cast<std::ptrdiff_t>(a.parts),
+                    parts_.begin() + static_cast<std::ptrdiff_t>(a.parts + a.partCount),
+                    other.parts_.begin() + static_cast<std::ptrdiff_t>(b.parts)))
+        return false;
+    return a.box == b.box && a.cover == b.cover && a.length == b.length &&
            (a.length == 0 || std::memcmp(bytes_.data() + a.offset, other.bytes_.data() + b.offset, a.length) == 0);
 }
 
@@ -96,46 +120,76 @@ std::vector<PixelBox> FrameRecord::Damage(const FrameRecord& before, const Frame
     while (lead < n && lead < m && before.Same(after, lead, lead)) ++lead;
     std::size_t tail = 0;
     while (tail < n - lead && tail < m - lead && before.Same(after, n - 1 - tail, m - 1 - tail)) ++tail;
-    std::vector<PixelBox> damage;
-    auto add = [&](PixelBox box) {
-        if (!box.empty()) damage.push_back(box);
-    };
+
     // The rest is paired as the common subsequence of equal draws that
-    // covers the most pixels (a draw added, removed or changed then damages
-    // its own box, not every draw between it and the last change). A pixel
+    // covers the most pixels: a draw added, removed or changed then damages
+    // its own box, not every draw between it and the last change. A pixel
     // outside every unpaired draw's box is touched by the paired draws only,
     // the same ones in the same order in both frames.
+    struct Unpaired {
+        bool inAfter;
+        std::size_t index, from;  // from: the first draw of `after` drawn later than it in both frames
+    };
+    std::vector<Unpaired> unpaired;
+    std::vector<unsigned char> paired(m, 0);  // draws of `after` paired with an equal one
+    for (std::size_t k = 0; k < lead; ++k) paired[k] = 1;
+    for (std::size_t k = m - tail; k < m; ++k) paired[k] = 1;
     const std::size_t rows = n - tail - lead, columns = m - tail - lead;
     if (rows * columns > kMostPairings) {
-        for (std::size_t i = lead; i < n - tail; ++i) add(before.items_[i].box);
-        for (std::size_t i = lead; i < m - tail; ++i) add(after.items_[i].box);
-        return damage;
-    }
-    // best[i][j]: the pixels the best pairing of before's draws from lead + i
-    // and after's from lead + j on can keep.
-    const std::size_t width = columns + 1;
-    best.assign((rows + 1) * width, 0);
-    for (std::size_t i = rows; i-- > 0;)
-        for (std::size_t j = columns; j-- > 0;) {
-            std::uint32_t keep = std::max(best[(i + 1) * width + j], best[i * width + j + 1]);
-            if (before.Same(after, lead + i, lead + j))
-                keep = std::max(keep, best[(i + 1) * width + j + 1] + Weight(before.items_[lead + i].box));
-            best[i * width + j] = keep;
+        for (std::size_t i = lead; i < n - tail; ++i) unpaired.push_back({false, i, m - tail});
+        for (std::size_t j = lead; j < m - tail; ++j) unpaired.push_back({true, j, m - tail});
+    } else {
+        // best[i][j]: the weight the best pairing of before's draws from
+        // lead + i and after's from lead + j on can keep.
+        const std::size_t width = columns + 1;
+        best.assign((rows + 1) * width, 0);
+        for (std::size_t i = rows; i-- > 0;)
+            for (std::size_t j = columns; j-- > 0;) {
+                std::uint32_t keep = std::max(best[(i + 1) * width + j], best[i * width + j + 1]);
+                if (before.Same(after, lead + i, lead + j))
+                    keep = std::max(keep, best[(i + 1) * width + j + 1] + Weight(before.items_[lead + i].box));
+                best[i * width + j] = keep;
+            }
+        std::size_t i = 0, j = 0;
+        while (i < rows && j < columns) {
+            const std::uint32_t here = best[i * width + j];
+            if (before.Same(after, lead + i, lead + j) &&
+                here == best[(i + 1) * width + j + 1] + Weight(before.items_[lead + i].box)) {
+                paired[lead + j] = 1;
+                ++i, ++j;
+            } else if (here == best[(i + 1) * width + j]) {
+                unpaired.push_back({false, lead + i++, lead + j});
+            } else {
+                unpaired.push_back({true, lead + j, lead + j + 1});
+                ++j;
+            }
         }
-    std::size_t i = 0, j = 0;
-    while (i < rows && j < columns) {
-        const std::uint32_t here = best[i * width + j];
-        if (before.Same(after, lead + i, lead + j) &&
-            here == best[(i + 1) * width + j + 1] + Weight(before.items_[lead + i].box)) {
-            ++i, ++j;
-        } else if (here == best[(i + 1) * width + j]) {
-            add(before.items_[lead + i++].box);
-        } else {
-            add(after.items_[lead + j++].box);
+        for (; i < rows; ++i) unpaired.push_back({false, lead + i, m - tail});
+        for (; j < columns; ++j) unpaired.push_back({true, lead + j, lead + j + 1});
+    }
+
+    // Each unpaired draw's damage, less the covers of paired draws drawn
+    // later than it in both frames: a pixel under such a cover is painted
+    // alike in both frames, then drawn over by the same draws or by draws
+    // whose own boxes are damage too.
+    std::vector<PixelBox> damage, pieces;
+    for (const Unpaired& u : unpaired) {
+        const FrameRecord& record = u.inAfter ? after : before;
+        const Item& item = record.items_[u.index];
+        if (item.box.empty()) continue;
+        const std::size_t first = damage.size();
+        if (item.partCount == 0) damage.push_back(item.box);
+        for (std::size_t p = item.parts; p < item.parts + item.partCount; ++p)
+            if (!record.parts_[p].empty()) damage.push_back(record.parts_[p]);
+        for (std::size_t k = u.from; k < m && first < damage.size(); ++k) {
+            const PixelBox cover = after.items_[k].cover;
+            if (cover.empty() || !paired[k]) continue;
+            pieces.clear();
+            for (std::size_t d = first; d < damage.size(); ++d) Subtract(damage[d], cover, pieces);
+            damage.resize(first);
+            damage.insert(damage.end(), pieces.begin(), pieces.end());
         }
     }
-    for (; i < rows; ++i) add(before.items_[lead + i].box);
-    for (; j < columns; ++j) add(after.items_[lead + j].box);
     return damage;
 }
 

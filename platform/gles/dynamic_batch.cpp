@@ -44,10 +44,6 @@ void DynamicBatch::AddQuad(const Vector3 (&c)[4], const Vector2 (&uv)[4], const 
 
 int DynamicBatch::Flush(std::span<const PixelBox> scissors) {
     if (vertices_.empty()) return 0;
-    if (scissors.empty()) {  // nothing of it would be drawn
-        vertices_.clear();
-        return 0;
-    }
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
     const auto bytes = static_cast<GLsizeiptr>(vertices_.size() * sizeof(DynVertex));

@@ -32,10 +32,11 @@ public:
     void AddQuad(const Vector3 (&corners)[4], const Vector2 (&uv)[4], const Color (&colors)[4]);
     // Draws what was added (with the program and state already bound) once
     // inside each of `scissors` (window pixels; the scissor test is on) and
-    // empties the batch (no scissors: nothing drawn, nothing sent). Returns
-    // the number of triangles in the batch, 0 when nothing was drawn.
+    // empties the batch. Returns the number of triangles in the batch.
     int Flush(std::span<const PixelBox> scissors);
     bool empty() const { return vertices_.empty(); }
+    // Empties the batch without drawing it.
+    void Clear() { vertices_.clear(); }
 
 private:
     GLuint vao_ = 0, vbo_ = 0;
