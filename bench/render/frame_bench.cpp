@@ -8,14 +8,17 @@
 // the resident memory after each order and the peak, and after each order
 // where it is (anonymous or mapped files; the heap's bytes in use and free).
 //
-//   frame_bench [orders] [--profile] [--untuned-heap]     (default 3)
+//   frame_bench [orders] [--profile] [--untuned-heap] [--memory-trace FILE]   (default 3)
 // With --profile every draw is waited for and timed, and its pixels counted:
 // per step the overdraw (pixels drawn per screen pixel) and the draws that
 // cost most are printed instead of honest frame times. The heap is tuned and
 // trimmed after screen loads as in the game's window run, except with
-// --untuned-heap (glibc's defaults, to see what that does).
+// --untuned-heap (glibc's defaults, to see what that does). --memory-trace
+// writes one line per frame (order, step, resident, heap in use and free) to
+// FILE, to find where memory comes and goes.
 // run_frame_bench.sh runs it at LP_NUM_THREADS=2 on two CPUs and on all
 // cores. Figures only: nothing here fails on a slow machine.
+#include <malloc.h>
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -118,8 +121,10 @@ void PrintProfile(const std::vector<std::string>& stepOrder, const std::map<std:
 int main(int argc, char** argv) {
     int orders = 3;
     bool profile = false, tuneHeap = true;
+    std::FILE* trace = nullptr;
     for (int i = 1; i < argc; ++i) {
         if (std::string_view(argv[i]) == "--profile") profile = true;
+        else if (std::string_view(argv[i]) == "--memory-trace" && i + 1 < argc) trace = std::fopen(argv[++i], "w");
         else if (std::string_view(argv[i]) == "--untuned-heap") tuneHeap = false;
         else orders = std::max(1, std::atoi(argv[i]));
     }
@@ -182,6 +187,12 @@ int main(int argc, char** argv) {
         // Where the peak is reached (read after the frame's timing).
         if (const double mb = ResidentMegabytes(); mb > peak.megabytes) peak = {mb, played + 1, step};
         byStep[step].push_back(ms);
+        if (trace) {
+            const struct mallinfo2 info = mallinfo2();
+            std::fprintf(trace, "%d\t%d\t%s\t%.1f\t%.1f\t%.1f\n", frame, played + 1, step.c_str(), ResidentMegabytes(),
+                         static_cast<double>(info.uordblks + info.hblkhd) / (1024.0 * 1024.0),
+                         static_cast<double>(info.fordblks) / (1024.0 * 1024.0));
+        }
         redrawnByStep[step] += static_cast<double>(window.renderer()->stats().redrawnPixels) / (720.0 * 1280.0);
         if (profile) {
             StepProfile& p = profiles[step];
@@ -240,6 +251,7 @@ int main(int argc, char** argv) {
     for (std::size_t i = 0; i < samples.size(); ++i)
         std::printf("after order %2zu: %s\n", i + 1, bench::Describe(samples[i]).c_str());
     if (profile) PrintProfile(stepOrder, profiles, 720.0 * 1280.0);
+    if (trace) std::fclose(trace);
     window.Close();
     engine::Resources::SetFolder(engine::Resources::DefaultFolder);
     return played == orders ? 0 : 1;
