@@ -14,7 +14,9 @@
 // cost most are printed instead of honest frame times. The heap is tuned and
 // trimmed after screen loads as in the game's window run, except with
 // --untuned-heap (glibc's defaults, to see what that does). --memory-trace
-// writes one line per frame (order, step, resident, heap in use and free) to
+// writes one line per frame (order, step, resident, heap in use and free, the
+// main heap's bytes in use while the frame's draws were still queued, draw
+// calls, triangles and the share of the screen drawn) to
 // FILE, to find where memory comes and goes.
 // run_frame_bench.sh runs it at LP_NUM_THREADS=2 on two CPUs and on all
 // cores. Figures only: nothing here fails on a slow machine.
@@ -174,6 +176,8 @@ int main(int argc, char** argv) {
         if (!bot.Tick(e)) break;
         e.Step(test_support::GameHarness::kFrameSeconds);
         if (trimmer) trimmer->AfterFrame();
+        // The heap while the frame's draws are still queued in the driver.
+        const double queuedMb = trace ? static_cast<double>(mallinfo2().uordblks) / (1024.0 * 1024.0) : 0.0;
         window.renderer()->Finish();
         window.Present();
         const double ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
@@ -189,9 +193,11 @@ int main(int argc, char** argv) {
         byStep[step].push_back(ms);
         if (trace) {
             const struct mallinfo2 info = mallinfo2();
-            std::fprintf(trace, "%d\t%d\t%s\t%.1f\t%.1f\t%.1f\n", frame, played + 1, step.c_str(), ResidentMegabytes(),
-                         static_cast<double>(info.uordblks + info.hblkhd) / (1024.0 * 1024.0),
-                         static_cast<double>(info.fordblks) / (1024.0 * 1024.0));
+            const engine::RenderStats& stats = window.renderer()->stats();
+            std::fprintf(trace, "%d\t%d\t%s\t%.1f\t%.1f\t%.1f\t%.1f\t%d\t%d\t%.2f\n", frame, played + 1, step.c_str(),
+                         ResidentMegabytes(), static_cast<double>(info.uordblks + info.hblkhd) / (1024.0 * 1024.0),
+                         static_cast<double>(info.fordblks) / (1024.0 * 1024.0), queuedMb, stats.drawCalls,
+                         stats.triangles, static_cast<double>(stats.redrawnPixels) / (720.0 * 1280.0));
         }
         redrawnByStep[step] += static_cast<double>(window.renderer()->stats().redrawnPixels) / (720.0 * 1280.0);
         if (profile) {

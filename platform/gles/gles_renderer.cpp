@@ -211,6 +211,12 @@ private:
     static void ParticleCorners(const ParticleSystem& ps, const Particle& p, const View& view, Vector3 (&corners)[4]);
     static std::vector<TrailQuad> TrailQuads(const TrailRenderer& t, const View& view, float now);
     void FlushSprites(GLuint texture, int mode);
+    // The scissor boxes (of scissors_) that a draw whose pixels all lie in
+    // `reach` can touch. Draws are made only in those: llvmpipe keeps some
+    // 64 KB of state in its scene for each draw made, even one that falls
+    // wholly outside its scissor box, and with two or more boxes most draws
+    // fall outside all but one.
+    std::span<const PixelBox> ScissorsMeeting(PixelBox reach);
     void DrawOverlay(const DrawList& overlay, int width, int height);
     // Profiling: waits for the GPU so that the next draw is timed alone...
     void ProbeStart();
@@ -234,6 +240,8 @@ private:
     std::chrono::steady_clock::time_point probeStart_;
     Rect viewport_;  // window pixels of the camera pass being drawn
     std::vector<PixelBox> scissors_;  // of the draws being made: the damage within the viewport or overlay clip
+    std::vector<PixelBox> meeting_;   // ScissorsMeeting's answer
+    std::vector<Vector3> batchPoints_;  // the sprite batch's corners, for ScissorsMeeting
     std::string batchName_ = "sprite";  // what the next sprite flush is counted as
     std::vector<MeshRenderer*> meshRenderers_;
     std::vector<SpriteRenderer*> spriteRenderers_;
@@ -387,6 +395,13 @@ void GlesRenderer::Scissor(PixelBox area) {
     for (const PixelBox& box : damage_)
         if (const PixelBox in = gles::Intersect(box, area); !in.empty()) scissors_.push_back(in);
     glEnable(GL_SCISSOR_TEST);
+}
+
+std::span<const PixelBox> GlesRenderer::ScissorsMeeting(PixelBox reach) {
+    meeting_.clear();
+    for (const PixelBox& box : scissors_)
+        if (!gles::Intersect(box, reach).empty()) meeting_.push_back(box);
+    return meeting_;
 }
 
 void GlesRenderer::ClearInScissors(GLbitfield buffers) {
@@ -893,7 +908,11 @@ void GlesRenderer::DrawMeshPart(MeshRenderer& r, int submesh, Material& m, const
     }
     glBindVertexArray(gpu.vao);
     ProbeStart();
-    for (const PixelBox& box : scissors_) {
+    const Vector3 lo = filter->mesh->bounds().min(), hi = filter->mesh->bounds().max();
+    const Vector3 corners[8] = {{lo.x, lo.y, lo.z}, {hi.x, lo.y, lo.z}, {lo.x, hi.y, lo.z}, {hi.x, hi.y, lo.z},
+                                {lo.x, lo.y, hi.z}, {hi.x, lo.y, hi.z}, {lo.x, hi.y, hi.z}, {hi.x, hi.y, hi.z}};
+    const PixelBox reach = gles::ScreenBox(view.viewProj * model, corners, viewport_, {0, 0, width_, height_});
+    for (const PixelBox& box : ScissorsMeeting(reach)) {
         glScissor(box.x0, box.y0, box.width(), box.height());
         glDrawElements(GL_TRIANGLES, range.count, GL_UNSIGNED_INT,
                        reinterpret_cast<const void*>(static_cast<std::uintptr_t>(range.offset) * sizeof(GLuint)));
@@ -943,7 +962,10 @@ void GlesRenderer::FlushSprites(GLuint texture, int mode) {
         pixels = CoveredInScissors(spriteViewProj_, corners, {}, DrawnFaces::Both);
     }
     ProbeStart();
-    stats_.triangles += batch_.Flush(scissors_);
+    batchPoints_.clear();
+    for (const gles::DynVertex& v : batch_.vertices()) batchPoints_.push_back({v.x, v.y, v.z});
+    const PixelBox reach = gles::ScreenBox(spriteViewProj_, batchPoints_, viewport_, {0, 0, width_, height_});
+    stats_.triangles += batch_.Flush(ScissorsMeeting(reach));
     ProbeEnd(batchName_, pixels);
     ++stats_.drawCalls;
 }
