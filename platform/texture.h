@@ -50,7 +50,9 @@ public:
     const std::vector<Color32>& GetPixels32() const;
     // Whole-texture replace; a size mismatch is a logged error and changes nothing.
     void SetPixels32(std::vector<Color32> pixels);
-    // Direct access for fast loops; call MarkDirty for what was changed.
+    // Direct access for fast loops; call MarkDirty for what was changed. The
+    // pointer lasts until the texture is compacted (the renderer compacts
+    // textures not changed for a while), so take it again each frame.
     Color32* data();
     void MarkDirty(const PixelRect& r);
     void Resize(int width, int height, Color32 fill = {0, 0, 0, 0});

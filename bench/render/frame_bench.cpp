@@ -219,8 +219,15 @@ int main(int argc, char** argv) {
     }
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
     // The bot counts an order when it sees the next load of the screen, so
-    // the last one is counted in the look that ends the run.
+    // the last one is counted in the look that ends the run. The earlier
+    // orders were measured after the frame that followed that look, which is
+    // also the frame that trims the heap after the load; the last one is
+    // measured at the same point, after one more frame (untimed).
     if (bot.ordersPlayed() > played) {
+        e.Step(test_support::GameHarness::kFrameSeconds);
+        if (trimmer) trimmer->AfterFrame();
+        window.renderer()->Finish();
+        window.Present();
         played = bot.ordersPlayed();
         memoryAfterOrder.push_back(ResidentMegabytes());
         samples.push_back(bench::SampleMemory());

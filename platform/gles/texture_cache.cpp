@@ -71,6 +71,7 @@ void TextureCache::Update(Texture2D& texture, Entry& e, bool fresh) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
     e.width = w, e.height = h;
+    e.changed = frame_;
     e.version = texture.version();
     e.filter = texture.filterMode;
     e.wrap = texture.wrapMode;
@@ -84,12 +85,19 @@ std::uint64_t TextureCache::heldBytes() const {
 
 void TextureCache::Prune(int idleFrames) {
     for (auto it = textures_.begin(); it != textures_.end();) {
-        if (it->second.source.expired() || frame_ - it->second.lastUsed > idleFrames) {
-            glDeleteTextures(1, &it->second.name);
+        Entry& e = it->second;
+        const std::shared_ptr<Texture2D> texture = e.source.lock();
+        if (!texture || frame_ - e.lastUsed > idleFrames) {
+            glDeleteTextures(1, &e.name);
             it = textures_.erase(it);
-        } else {
-            ++it;
+            continue;
         }
+        // Once per version: a picture that does not compact is not scanned again.
+        if (frame_ - e.changed > idleFrames && e.version == texture->version() && e.compactTried != e.version) {
+            texture->Compact();
+            e.compactTried = e.version;
+        }
+        ++it;
     }
 }
 
