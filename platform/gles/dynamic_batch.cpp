@@ -44,11 +44,6 @@ void DynamicBatch::AddQuad(const Vector3 (&c)[4], const Vector2 (&uv)[4], const 
 
 int DynamicBatch::Flush(std::span<const PixelBox> scissors) {
     if (vertices_.empty()) return 0;
-    if (scissors.empty()) {  // nothing of it can be seen
-        const int triangles = static_cast<int>(vertices_.size() / 3);
-        vertices_.clear();
-        return triangles;
-    }
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
     const auto bytes = static_cast<GLsizeiptr>(vertices_.size() * sizeof(DynVertex));
