@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -38,22 +39,43 @@ public:
 
     // Row 0 is the bottom row. Reads outside the texture clamp to the edge;
     // writes outside it are ignored.
+    // A compacted texture expands its pixels again on any of these reads
+    // and writes, and stays expanded.
     Color32 GetPixel32(int x, int y) const;
     Color GetPixel(int x, int y) const;
     // Bilinear read at texture coordinate (u, v) in 0..1.
     Color GetPixelBilinear(float u, float v) const;
     void SetPixel32(int x, int y, Color32 c);
     void SetPixel(int x, int y, Color c);
-    const std::vector<Color32>& GetPixels32() const { return pixels_; }
+    const std::vector<Color32>& GetPixels32() const;
     // Whole-texture replace; a size mismatch is a logged error and changes nothing.
     void SetPixels32(std::vector<Color32> pixels);
-    // Direct access for fast loops; call MarkDirty for what was changed.
-    Color32* data() { return pixels_.data(); }
+    // Direct access for fast loops; call MarkDirty for what was changed. The
+    // pointer lasts until the texture is compacted (the renderer compacts
+    // textures not changed for a while), so take it again each frame.
+    Color32* data();
     void MarkDirty(const PixelRect& r);
     void Resize(int width, int height, Color32 fill = {0, 0, 0, 0});
 
     // Makes the changes since the last Apply visible to the renderer.
     void Apply();
+
+    // For pictures painted once and then only drawn: keeps the pixels as
+    // runs of one colour per row and frees the plain copy (a painted icon is
+    // mostly long runs, so this is a fraction of the size). Kept plain when
+    // the runs would not save half. Reads below work on the runs as they are.
+    void Compact();
+    bool compacted() const { return !rowRuns_.empty(); }
+    // Bytes held for the pixels (plain or as runs).
+    std::size_t pixelBytes() const;
+    // The pixels row by row, from the bottom: the texture's own, or the runs
+    // decoded into `scratch` (for an upload).
+    const Color32* PixelsForUpload(std::vector<Color32>& scratch) const;
+    // The one colour of every pixel of columns x0..x1 and rows y0..y1
+    // (inclusive, inside the texture), or nothing when they differ.
+    std::optional<Color32> UniformColor(int x0, int y0, int x1, int y1) const;
+    // True when every pixel has full alpha (false for an empty texture).
+    bool Opaque() const;
 
     // Renderer side: bumped by Apply when something changed.
     std::uint64_t version() const { return version_; }
@@ -63,8 +85,19 @@ public:
     bool needsFullUpload() const { return fullUpload_; }
 
 private:
+    struct Run {
+        Color32 color;
+        std::uint32_t length;
+    };
+    // Brings back the plain pixels of a compacted texture.
+    void Expand() const;
+
     int width_ = 0, height_ = 0;
-    std::vector<Color32> pixels_;
+    // Plain pixels, or empty while compacted. Expanding is not a change of
+    // the texture's contents, hence mutable.
+    mutable std::vector<Color32> pixels_;
+    mutable std::vector<Run> runs_;                 // compacted: each row's runs, rows from the bottom
+    mutable std::vector<std::uint32_t> rowRuns_;    // compacted: index of each row's first run, and the end
     PixelRect pending_;  // touched since the last Apply
     PixelRect applied_;  // applied, not yet taken by the renderer
     bool fullUpload_ = true;

@@ -8,7 +8,7 @@
 // the resident memory after each order and the peak, and after each order
 // where it is (anonymous or mapped files; the heap's bytes in use and free).
 //
-//   frame_bench [orders] [--profile] [--untuned-heap] [--slowest N]   (default 3)
+//   frame_bench [orders] [--profile] [--untuned-heap] [--slowest N] [--memory-trace FILE]   (default 3)
 // With --profile every draw is waited for and timed, and its pixels counted:
 // per step the overdraw (pixels drawn per screen pixel) and the draws that
 // cost most are printed instead of honest frame times. The heap is tuned and
@@ -16,8 +16,13 @@
 // --untuned-heap (glibc's defaults, to see what that does). --slowest N
 // prints each step's N slowest frames with what they were made of
 // (slow_frames.h), and the mean of all its frames and of those over budget.
+// --memory-trace FILE writes one line per frame (order, step, resident, heap
+// in use and free, the main heap's bytes in use while the frame's draws were
+// still queued, draw calls, triangles and the share of the screen drawn), to
+// find where memory comes and goes.
 // run_frame_bench.sh runs it at LP_NUM_THREADS=2 on two CPUs and on all
 // cores. Figures only: nothing here fails on a slow machine.
+#include <malloc.h>
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -145,9 +150,11 @@ int main(int argc, char** argv) {
     int orders = 3;
     bool profile = false, tuneHeap = true;
     int slowest = 0;
+    std::FILE* trace = nullptr;
     for (int i = 1; i < argc; ++i) {
         if (std::string_view(argv[i]) == "--profile") profile = true;
         else if (std::string_view(argv[i]) == "--slowest" && i + 1 < argc) slowest = std::max(0, std::atoi(argv[++i]));
+        else if (std::string_view(argv[i]) == "--memory-trace" && i + 1 < argc) trace = std::fopen(argv[++i], "w");
         else if (std::string_view(argv[i]) == "--untuned-heap") tuneHeap = false;
         else orders = std::max(1, std::atoi(argv[i]));
     }
@@ -210,6 +217,8 @@ int main(int argc, char** argv) {
         e.Step(test_support::GameHarness::kFrameSeconds);
         if (trimmer) trimmer->AfterFrame();
         const auto t2 = Clock::now();
+        // The heap while the frame's draws are still queued in the driver.
+        const double queuedMb = trace ? static_cast<double>(mallinfo2().uordblks) / (1024.0 * 1024.0) : 0.0;
         window.renderer()->Finish();
         const auto t3 = Clock::now();
         window.Present();
@@ -252,6 +261,13 @@ int main(int argc, char** argv) {
         parts.meshUploads = stats.meshUploads - lastStats.meshUploads;
         lastStats = stats;
         partsByStep[step].push_back(parts);
+        if (trace) {
+            const struct mallinfo2 info = mallinfo2();
+            std::fprintf(trace, "%d\t%d\t%s\t%.1f\t%.1f\t%.1f\t%.1f\t%d\t%d\t%.2f\n", frame, played + 1, step.c_str(),
+                         ResidentMegabytes(), static_cast<double>(info.uordblks + info.hblkhd) / (1024.0 * 1024.0),
+                         static_cast<double>(info.fordblks) / (1024.0 * 1024.0), queuedMb, stats.drawCalls,
+                         stats.triangles, static_cast<double>(stats.redrawnPixels) / (720.0 * 1280.0));
+        }
         if (profile) {
             StepProfile& p = profiles[step];
             ++p.frames;
@@ -271,8 +287,15 @@ int main(int argc, char** argv) {
     }
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
     // The bot counts an order when it sees the next load of the screen, so
-    // the last one is counted in the look that ends the run.
+    // the last one is counted in the look that ends the run. The earlier
+    // orders were measured after the frame that followed that look, which is
+    // also the frame that trims the heap after the load; the last one is
+    // measured at the same point, after one more frame (untimed).
     if (bot.ordersPlayed() > played) {
+        e.Step(test_support::GameHarness::kFrameSeconds);
+        if (trimmer) trimmer->AfterFrame();
+        window.renderer()->Finish();
+        window.Present();
         played = bot.ordersPlayed();
         memoryAfterOrder.push_back(ResidentMegabytes());
         samples.push_back(bench::SampleMemory());
@@ -310,6 +333,7 @@ int main(int argc, char** argv) {
         std::printf("after order %2zu: %s\n", i + 1, bench::Describe(samples[i]).c_str());
     if (profile) PrintProfile(stepOrder, profiles, 720.0 * 1280.0);
     if (slowest > 0) bench::PrintSlowFrames(stepOrder, partsByStep, slowest);
+    if (trace) std::fclose(trace);
     window.Close();
     engine::Resources::SetFolder(engine::Resources::DefaultFolder);
     return played == orders ? 0 : 1;

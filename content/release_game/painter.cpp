@@ -175,6 +175,9 @@ std::shared_ptr<engine::Texture2D> Painter::ToTexture(const std::string& name) c
     }
     tex->SetPixels32(std::move(out));
     tex->Apply();
+    // Painted once and then only drawn: most of the picture is runs of one
+    // colour, so the CPU keeps it as runs (the GPU copy is made from them).
+    tex->Compact();
     return tex;
 }
 

@@ -39,9 +39,12 @@ void TextureCache::Update(Texture2D& texture, Entry& e, bool fresh) {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     const int w = texture.width(), h = texture.height();
     PixelRect region = texture.TakeUploadRegion();
+    // A compacted texture's runs are decoded for the upload only.
+    std::vector<Color32> scratch;
+    const Color32* pixels = texture.PixelsForUpload(scratch);
     const bool whole = fresh || w != e.width || h != e.height;
     if (whole) {
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, texture.data());
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
         ++fullUploads_;
         uploadedPixels_ += static_cast<std::uint64_t>(w) * h;
     } else if (!region.empty()) {
@@ -53,7 +56,7 @@ void TextureCache::Update(Texture2D& texture, Entry& e, bool fresh) {
             glPixelStorei(GL_UNPACK_SKIP_PIXELS, region.x0);
             glPixelStorei(GL_UNPACK_SKIP_ROWS, region.y0);
             glTexSubImage2D(GL_TEXTURE_2D, 0, region.x0, region.y0, region.x1 - region.x0, region.y1 - region.y0,
-                            GL_RGBA, GL_UNSIGNED_BYTE, texture.data());
+                            GL_RGBA, GL_UNSIGNED_BYTE, pixels);
             glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
             glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
             glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
@@ -68,6 +71,7 @@ void TextureCache::Update(Texture2D& texture, Entry& e, bool fresh) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
     e.width = w, e.height = h;
+    e.changed = frame_;
     e.version = texture.version();
     e.filter = texture.filterMode;
     e.wrap = texture.wrapMode;
@@ -81,12 +85,19 @@ std::uint64_t TextureCache::heldBytes() const {
 
 void TextureCache::Prune(int idleFrames) {
     for (auto it = textures_.begin(); it != textures_.end();) {
-        if (it->second.source.expired() || frame_ - it->second.lastUsed > idleFrames) {
-            glDeleteTextures(1, &it->second.name);
+        Entry& e = it->second;
+        const std::shared_ptr<Texture2D> texture = e.source.lock();
+        if (!texture || frame_ - e.lastUsed > idleFrames) {
+            glDeleteTextures(1, &e.name);
             it = textures_.erase(it);
-        } else {
-            ++it;
+            continue;
         }
+        // Once per version: a picture that does not compact is not scanned again.
+        if (frame_ - e.changed > idleFrames && e.version == texture->version() && e.compactTried != e.version) {
+            texture->Compact();
+            e.compactTried = e.version;
+        }
+        ++it;
     }
 }
 

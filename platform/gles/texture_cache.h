@@ -4,6 +4,9 @@
 // longer exist are freed, and so are copies not drawn for a while (the
 // pictures of another step of the game): the texture keeps its pixels, so
 // the next use uploads it again, and the GPU holds only what is in use.
+// Textures drawn but not changed for a while (a font's atlas between new
+// glyphs, a finished dirt mask) have their CPU pixels compacted
+// (Texture2D::Compact); a later write expands them again.
 #pragma once
 
 #include <cstdint>
@@ -26,7 +29,8 @@ public:
     GLuint Get(const std::shared_ptr<Texture2D>& texture);
     GLuint white() const { return white_; }
     // Frees the copies of dead textures and of textures not asked for in
-    // the last `idleFrames` frames (counted by NextFrame).
+    // the last `idleFrames` frames (counted by NextFrame), and compacts the
+    // CPU pixels of textures not changed in that time.
     void Prune(int idleFrames);
     void NextFrame() { ++frame_; }
 
@@ -46,6 +50,8 @@ private:
         WrapMode wrap = WrapMode::Clamp;
         std::weak_ptr<Texture2D> source;
         long long lastUsed = 0;  // frame
+        long long changed = 0;   // frame of the last upload
+        std::uint64_t compactTried = 0;  // the version Compact was last called at
     };
     void Update(Texture2D& texture, Entry& entry, bool fresh);
 

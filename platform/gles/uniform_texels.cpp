@@ -38,14 +38,8 @@ std::optional<Color32> UniformTexels(const Texture2D& texture, const std::array<
     if (texture.wrapMode == WrapMode::Repeat && (b.u0 < 0 || b.v0 < 0 || b.u1 > 1 || b.v1 > 1)) return std::nullopt;
     const auto [x0, x1] = TexelSpan(b.u0, b.u1, texture.width());
     const auto [y0, y1] = TexelSpan(b.v0, b.v1, texture.height());
-    const std::vector<Color32>& pixels = texture.GetPixels32();
-    const Color32 first = pixels[static_cast<std::size_t>(y0) * texture.width() + x0];
-    for (int y = y0; y <= y1; ++y) {
-        const Color32* row = pixels.data() + static_cast<std::size_t>(y) * texture.width();
-        for (int x = x0; x <= x1; ++x)
-            if (!(row[x] == first)) return std::nullopt;
-    }
-    return first;
+    // Works on a compacted texture's runs as they are.
+    return texture.UniformColor(x0, y0, x1, y1);
 }
 
 std::size_t UniformTexelMemo::KeyHash::operator()(const Key& k) const {
@@ -73,8 +67,7 @@ bool UniformTexelMemo::Opaque(const std::shared_ptr<Texture2D>& texture) {
     if (found != opaque_.end() && found->second.version == texture->version() && found->second.source.lock() == texture)
         return found->second.opaque;
     if (opaque_.size() >= kMaxAnswers) opaque_.clear();
-    const std::vector<Color32>& pixels = texture->GetPixels32();
-    const bool opaque = !pixels.empty() && std::all_of(pixels.begin(), pixels.end(), [](Color32 c) { return c.a == 255; });
+    const bool opaque = texture->Opaque();
     opaque_[texture.get()] = Opacity{texture, texture->version(), opaque};
     return opaque;
 }

@@ -111,6 +111,31 @@ TEST_F(RendererTest, ATextureNotDrawnForAWhileLeavesTheGpuAndComesBack) {
     EXPECT_TRUE(Near(again.At(40, 40), {0, 0, 255, 255}));
 }
 
+TEST_F(RendererTest, ATextureDrawnUnchangedForAWhileIsCompactedAndStillDrawsAndTakesWrites) {
+    auto tex = std::make_shared<engine::Texture2D>(32, 32, Color32{0, 0, 255, 255});
+    tex->SetPixel32(0, 0, {255, 255, 255, 255});  // not one colour: it is read
+    tex->Apply();
+    tex->filterMode = engine::FilterMode::Point;
+    engine::DrawList list;
+    list.AddRect({0, 0, 64, 64}, Color::white(), tex);
+    const FrameImage first = DrawOverlay(list);
+    EXPECT_FALSE(tex->compacted());
+    for (int i = 0; i < 800 && !tex->compacted(); ++i) DrawOverlay(list);
+    ASSERT_TRUE(tex->compacted());
+    const FrameImage compacted = DrawOverlay(list);
+    EXPECT_EQ(compacted.pixels, first.pixels);
+
+    // A write expands it and reaches the screen; a texture changed every
+    // frame is never compacted.
+    for (int i = 0; i < 800; ++i) {
+        tex->SetPixel32(31, 31, {static_cast<std::uint8_t>(i % 2 ? 255 : 0), 0, 0, 255});
+        tex->Apply();
+        const FrameImage frame = DrawOverlay(list);
+        ASSERT_FALSE(tex->compacted()) << "frame " << i;
+        ASSERT_TRUE(Near(frame.At(63, 63), {static_cast<std::uint8_t>(i % 2 ? 255 : 0), 0, 0, 255})) << "frame " << i;
+    }
+}
+
 TEST_F(RendererTest, OverlayClipsAndDrawsGlyphCoverage) {
     // A glyph-like texture: black, with alpha only in the left half.
     auto glyph = std::make_shared<engine::Texture2D>(8, 8, Color32{0, 0, 0, 0});
