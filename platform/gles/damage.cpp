@@ -115,6 +115,11 @@ std::vector<PixelBox> FrameRecord::Damage(const FrameRecord& before, const Frame
     // painted alike in both frames, then drawn over by the same draws or by
     // draws whose own boxes are damage too.
     std::vector<PixelBox> damage, pieces;
+    // The draws of `after` whose cover counts: the same draw in both frames.
+    std::vector<std::size_t> covers;
+    for (std::size_t k = lead; k < m; ++k)
+        if (!after.items_[k].cover.empty() && (k >= m - tail || (n == m && before.Same(after, k, k))))
+            covers.push_back(k);
     auto add = [&](const FrameRecord& record, std::size_t index, std::size_t from) {
         const Item& item = record.items_[index];
         if (item.box.empty()) return;
@@ -122,11 +127,9 @@ std::vector<PixelBox> FrameRecord::Damage(const FrameRecord& before, const Frame
         if (item.partCount == 0) damage.push_back(item.box);
         for (std::size_t p = item.parts; p < item.parts + item.partCount; ++p)
             if (!record.parts_[p].empty()) damage.push_back(record.parts_[p]);
-        for (std::size_t k = from; k < m && first < damage.size(); ++k) {
-            const PixelBox cover = after.items_[k].cover;
-            if (cover.empty()) continue;
-            const bool same = k >= m - tail || (n == m && before.Same(after, k, k));
-            if (!same) continue;
+        for (auto k = std::lower_bound(covers.begin(), covers.end(), from);
+             k != covers.end() && first < damage.size(); ++k) {
+            const PixelBox cover = after.items_[*k].cover;
             pieces.clear();
             for (std::size_t i = first; i < damage.size(); ++i) Subtract(damage[i], cover, pieces);
             damage.resize(first);
