@@ -106,46 +106,79 @@ bool FrameRecord::Same(const FrameRecord& other, std::size_t mine, std::size_t t
 std::vector<PixelBox> FrameRecord::Damage(const FrameRecord& before, const FrameRecord& after, PixelBox screen) {
     if (before.empty()) return {screen};
     const std::size_t n = before.size(), m = after.size();
+    // Equal draws of the two frames are matched in order (a common
+    // subsequence): the leading and trailing runs, then, draw by draw, the
+    // next equal one a few draws on when a draw was added or taken away. A
+    // pixel outside every unmatched draw's boxes is touched by the same
+    // draws in the same order in both frames.
     std::size_t lead = 0;
     while (lead < n && lead < m && before.Same(after, lead, lead)) ++lead;
     std::size_t tail = 0;
     while (tail < n - lead && tail < m - lead && before.Same(after, n - 1 - tail, m - 1 - tail)) ++tail;
-    // Damage of the draws before `from` (in `after`'s order), less the
-    // covers of the same draws from there on: a pixel under such a cover is
-    // painted alike in both frames, then drawn over by the same draws or by
-    // draws whose own boxes are damage too.
-    std::vector<PixelBox> damage, pieces;
-    // The draws of `after` whose cover counts: the same draw in both frames.
+    struct Unmatched {
+        const FrameRecord* record;
+        std::size_t index;
+        std::size_t from;  // draws of `after` from here on come after it in both frames
+    };
+    std::vector<Unmatched> unmatched;
+    std::vector<bool> matched(m, false);
+    for (std::size_t k = 0; k < lead; ++k) matched[k] = true;
+    for (std::size_t k = m - tail; k < m; ++k) matched[k] = true;
+    constexpr std::size_t kLookAhead = 64;
+    std::size_t i = lead, j = lead;
+    const std::size_t iEnd = n - tail, jEnd = m - tail;
+    while (i < iEnd && j < jEnd) {
+        if (before.Same(after, i, j)) {
+            matched[j] = true;
+            ++i, ++j;
+            continue;
+        }
+        // The nearest shift that matches again: draws added in `after`, or
+        // taken away from `before`; neither: this pair differs.
+        std::size_t added = 0, removed = 0;
+        for (std::size_t d = 1; d <= kLookAhead && added == 0 && removed == 0; ++d) {
+            if (j + d < jEnd && before.Same(after, i, j + d)) added = d;
+            else if (i + d < iEnd && before.Same(after, i + d, j)) removed = d;
+        }
+        if (added > 0) {
+            for (std::size_t d = 0; d < added; ++d) unmatched.push_back({&after, j + d, j + d + 1});
+            j += added;
+        } else if (removed > 0) {
+            for (std::size_t d = 0; d < removed; ++d) unmatched.push_back({&before, i + d, j});
+            i += removed;
+        } else {
+            unmatched.push_back({&before, i, j + 1});
+            unmatched.push_back({&after, j, j + 1});
+            ++i, ++j;
+        }
+    }
+    for (; i < iEnd; ++i) unmatched.push_back({&before, i, jEnd});
+    for (; j < jEnd; ++j) unmatched.push_back({&after, j, j + 1});
+
+    // Each unmatched draw's boxes, less the covers of matched draws after
+    // it: a pixel under such a cover is painted alike in both frames, then
+    // drawn over by the same draws or by unmatched ones whose own boxes are
+    // damage too.
     std::vector<std::size_t> covers;
     for (std::size_t k = lead; k < m; ++k)
-        if (!after.items_[k].cover.empty() && (k >= m - tail || (n == m && before.Same(after, k, k))))
-            covers.push_back(k);
-    auto add = [&](const FrameRecord& record, std::size_t index, std::size_t from) {
-        const Item& item = record.items_[index];
-        if (item.box.empty()) return;
-        std::size_t first = damage.size();
+        if (matched[k] && !after.items_[k].cover.empty()) covers.push_back(k);
+    std::vector<PixelBox> damage, pieces;
+    for (const Unmatched& u : unmatched) {
+        const Item& item = u.record->items_[u.index];
+        if (item.box.empty()) continue;
+        const std::size_t first = damage.size();
         if (item.partCount == 0) damage.push_back(item.box);
         for (std::size_t p = item.parts; p < item.parts + item.partCount; ++p)
-            if (!record.parts_[p].empty()) damage.push_back(record.parts_[p]);
-        for (auto k = std::lower_bound(covers.begin(), covers.end(), from);
+            if (!u.record->parts_[p].empty()) damage.push_back(u.record->parts_[p]);
+        for (auto k = std::lower_bound(covers.begin(), covers.end(), u.from);
              k != covers.end() && first < damage.size(); ++k) {
             const PixelBox cover = after.items_[*k].cover;
             pieces.clear();
-            for (std::size_t i = first; i < damage.size(); ++i) Subtract(damage[i], cover, pieces);
+            for (std::size_t d = first; d < damage.size(); ++d) Subtract(damage[d], cover, pieces);
             damage.resize(first);
             damage.insert(damage.end(), pieces.begin(), pieces.end());
         }
-    };
-    if (n == m) {
-        // Equal counts: pair the rest one by one. A pixel outside every
-        // differing pair's boxes is touched by the same draws in the same
-        // order in both frames.
-        for (std::size_t i = lead; i < n - tail; ++i)
-            if (!before.Same(after, i, i)) add(before, i, i + 1), add(after, i, i + 1);
-        return damage;
     }
-    for (std::size_t i = lead; i < n - tail; ++i) add(before, i, m - tail);
-    for (std::size_t i = lead; i < m - tail; ++i) add(after, i, m - tail);
     return damage;
 }
 

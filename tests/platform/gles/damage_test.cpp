@@ -71,7 +71,12 @@ TEST(FrameRecord, DamageCoversExactlyTheDrawsThatDiffer) {
         {"one draw moves", {{1, a}, {2, b}, {3, c}}, {{1, a}, {2, moved}, {3, c}}, engine::gles::Union(b, moved)},
         {"a draw is added in the middle", {{1, a}, {3, c}}, {{1, a}, {2, b}, {3, c}}, b},
         {"a draw is taken away", {{1, a}, {2, b}, {3, c}}, {{1, a}, {3, c}}, b},
-        {"two draws swap places", {{1, a}, {2, b}}, {{2, b}, {1, a}}, engine::gles::Union(a, b)},
+        // The one matched stays; the other is drawn again where either frame has it.
+        {"two draws swap places", {{1, a}, {2, b}}, {{2, b}, {1, a}}, b},
+        {"a draw added in front, another taken away at the end", {{1, a}, {2, b}, {3, c}},
+         {{9, moved}, {1, a}, {2, b}}, engine::gles::Union(moved, c)},
+        {"a draw added, and one further on changes", {{1, a}, {2, b}, {3, c}},
+         {{1, a}, {9, moved}, {2, b}, {4, c}}, engine::gles::Union(moved, c)},
         {"the same value in another box", {{1, a}}, {{1, c}}, engine::gles::Union(a, c)},
     };
     for (const Case& t : cases) {
