@@ -64,13 +64,12 @@ public:
     bool empty() const { return items_.empty(); }
 
     // Boxes holding every pixel that can differ between a frame drawn from
-    // `before` and one drawn from `after`. Draws are paired by their common
-    // leading and trailing runs, then one by one when the rest hold as many
-    // on each side; every draw left unpaired, or paired with a different
-    // one, adds its box, less the covers of the same draws after it in both
-    // frames (what they paint over looks the same either way). All of
-    // `screen` when `before` is empty (nothing is known). The boxes may
-    // overlap.
+    // `before` and one drawn from `after`. Equal draws are matched in order
+    // (the common leading and trailing runs, then draw by draw, the next
+    // equal draw a few on when draws were added or taken away); every draw
+    // left unmatched adds its boxes, less the covers of matched draws after
+    // it (what they paint over looks the same either way). All of `screen`
+    // when `before` is empty (nothing is known). The boxes may overlap.
     static std::vector<PixelBox> Damage(const FrameRecord& before, const FrameRecord& after, PixelBox screen);
 
 private:
