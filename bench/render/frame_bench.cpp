@@ -8,12 +8,14 @@
 // the resident memory after each order and the peak, and after each order
 // where it is (anonymous or mapped files; the heap's bytes in use and free).
 //
-//   frame_bench [orders] [--profile] [--untuned-heap]     (default 3)
+//   frame_bench [orders] [--profile] [--untuned-heap] [--slowest N]   (default 3)
 // With --profile every draw is waited for and timed, and its pixels counted:
 // per step the overdraw (pixels drawn per screen pixel) and the draws that
 // cost most are printed instead of honest frame times. The heap is tuned and
 // trimmed after screen loads as in the game's window run, except with
-// --untuned-heap (glibc's defaults, to see what that does).
+// --untuned-heap (glibc's defaults, to see what that does). --slowest N
+// prints each step's N slowest frames with what they were made of
+// (slow_frames.h), and the mean of all its frames and of those over budget.
 // run_frame_bench.sh runs it at LP_NUM_THREADS=2 on two CPUs and on all
 // cores. Figures only: nothing here fails on a slow machine.
 #include <sys/resource.h>
@@ -35,11 +37,13 @@
 #include "flow/game_controller.h"
 #include "platform/engine.h"
 #include "platform/heap_trim.h"
+#include "platform/light.h"
 #include "platform/renderer.h"
 #include "platform/resources.h"
 #include "platform/window.h"
 #include "tests/support/game_harness.h"
 #include "memory_probe.h"
+#include "slow_frames.h"
 
 namespace {
 
@@ -113,13 +117,37 @@ void PrintProfile(const std::vector<std::string>& stepOrder, const std::map<std:
     }
 }
 
+// The bytes of every camera's view and every light: when they differ from
+// the last frame's, the damage redraw draws that camera's whole viewport.
+std::string ViewBytes(engine::Engine& e) {
+    std::string bytes;
+    const auto add = [&bytes](const auto& value) {
+        bytes.append(reinterpret_cast<const char*>(&value), sizeof value);
+    };
+    for (engine::Camera* camera : engine::Camera::allCameras(e)) {
+        add(camera->worldToCameraMatrix());
+        add(camera->projectionMatrix());
+        add(camera->pixelRect());
+        add(camera->clearColor);
+    }
+    for (engine::Light* light : e.FindObjectsOfType<engine::Light>()) {
+        if (!light->isActiveAndEnabled()) continue;
+        add(light->direction());
+        add(light->color);
+        add(light->intensity);
+    }
+    return bytes;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     int orders = 3;
     bool profile = false, tuneHeap = true;
+    int slowest = 0;
     for (int i = 1; i < argc; ++i) {
         if (std::string_view(argv[i]) == "--profile") profile = true;
+        else if (std::string_view(argv[i]) == "--slowest" && i + 1 < argc) slowest = std::max(0, std::atoi(argv[++i]));
         else if (std::string_view(argv[i]) == "--untuned-heap") tuneHeap = false;
         else orders = std::max(1, std::atoi(argv[i]));
     }
@@ -143,7 +171,12 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "frame_bench: %s\n", opened.error().message.c_str());
         return 1;
     }
-    e.SetRenderHook([&] { window.Render(e); });
+    double drawMs = 0;  // the render hook's wall time in the frame being timed
+    e.SetRenderHook([&] {
+        const auto t = Clock::now();
+        window.Render(e);
+        drawMs = std::chrono::duration<double, std::milli>(Clock::now() - t).count();
+    });
     window.renderer()->SetProfiling(profile);
     std::optional<engine::HeapTrimmer> trimmer;
     if (tuneHeap) trimmer.emplace(e);
@@ -153,6 +186,9 @@ int main(int argc, char** argv) {
     std::map<std::string, std::vector<double>> byStep;
     std::map<std::string, double> redrawnByStep;  // screens drawn again (damage redraw), summed
     std::map<std::string, StepProfile> profiles;
+    std::map<std::string, std::vector<bench::FrameParts>> partsByStep;
+    engine::RenderStats lastStats;
+    std::string lastView;
     std::vector<std::string> stepOrder;
     std::vector<double> memoryAfterOrder, textureAfterOrder;
     std::vector<bench::MemorySample> samples;
@@ -165,13 +201,32 @@ int main(int argc, char** argv) {
     int played = 0;
     const auto start = Clock::now();
     for (int frame = 0; frame < 60 * 300 * orders; ++frame) {
+        bench::CpuClocks clocks;
+        clocks.Start();
         const auto t0 = Clock::now();
         if (!bot.Tick(e)) break;
+        const auto t1 = Clock::now();
+        drawMs = 0;
         e.Step(test_support::GameHarness::kFrameSeconds);
         if (trimmer) trimmer->AfterFrame();
+        const auto t2 = Clock::now();
         window.renderer()->Finish();
+        const auto t3 = Clock::now();
         window.Present();
-        const double ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+        const auto t4 = Clock::now();
+        const double ms = std::chrono::duration<double, std::milli>(t4 - t0).count();
+        bench::FrameParts parts;
+        clocks.Stop(parts);
+        const auto between = [](Clock::time_point a, Clock::time_point b) {
+            return std::chrono::duration<double, std::milli>(b - a).count();
+        };
+        parts.frame = frame;
+        parts.wallMs = ms;
+        parts.botMs = between(t0, t1);
+        parts.drawMs = drawMs;
+        parts.updateMs = between(t1, t2) - drawMs;
+        parts.finishMs = between(t2, t3);
+        parts.swapMs = between(t3, t4);
 
         // A new controller means the screen was built again: the order
         // change (the first build counts as one too).
@@ -182,7 +237,21 @@ int main(int argc, char** argv) {
         // Where the peak is reached (read after the frame's timing).
         if (const double mb = ResidentMegabytes(); mb > peak.megabytes) peak = {mb, played + 1, step};
         byStep[step].push_back(ms);
-        redrawnByStep[step] += static_cast<double>(window.renderer()->stats().redrawnPixels) / (720.0 * 1280.0);
+        const engine::RenderStats& stats = window.renderer()->stats();
+        redrawnByStep[step] += static_cast<double>(stats.redrawnPixels) / (720.0 * 1280.0);
+        parts.redrawn = static_cast<double>(stats.redrawnPixels) / (720.0 * 1280.0);
+        parts.drawCalls = stats.drawCalls;
+        if (slowest > 0) {
+            std::string view = ViewBytes(e);
+            parts.viewChanged = view != lastView ? 1 : 0;
+            lastView = std::move(view);
+        }
+        parts.textureUploads = stats.fullTextureUploads - lastStats.fullTextureUploads;
+        parts.partialUploads = stats.partialTextureUploads - lastStats.partialTextureUploads;
+        parts.uploadedPixels = stats.uploadedTexturePixels - lastStats.uploadedTexturePixels;
+        parts.meshUploads = stats.meshUploads - lastStats.meshUploads;
+        lastStats = stats;
+        partsByStep[step].push_back(parts);
         if (profile) {
             StepProfile& p = profiles[step];
             ++p.frames;
@@ -240,6 +309,7 @@ int main(int argc, char** argv) {
     for (std::size_t i = 0; i < samples.size(); ++i)
         std::printf("after order %2zu: %s\n", i + 1, bench::Describe(samples[i]).c_str());
     if (profile) PrintProfile(stepOrder, profiles, 720.0 * 1280.0);
+    if (slowest > 0) bench::PrintSlowFrames(stepOrder, partsByStep, slowest);
     window.Close();
     engine::Resources::SetFolder(engine::Resources::DefaultFolder);
     return played == orders ? 0 : 1;

@@ -32,6 +32,10 @@ namespace {
 
 bool Overlap(PixelBox a, PixelBox b) { return !Intersect(a, b).empty(); }
 
+// What pairing a draw saves: its pixels in 16s, and one for the draw itself,
+// so that a whole pairing of a 4k screen's draws fits 32 bits.
+std::uint32_t Weight(PixelBox box) { return static_cast<std::uint32_t>(Area(box) / 16) + 1; }
+
 // Adds `box` to disjoint `boxes`, joining it with every box it overlaps.
 void Insert(std::vector<PixelBox>& boxes, PixelBox box) {
     if (box.empty()) return;
@@ -104,75 +108,82 @@ bool FrameRecord::Same(const FrameRecord& other, std::size_t mine, std::size_t t
 }
 
 std::vector<PixelBox> FrameRecord::Damage(const FrameRecord& before, const FrameRecord& after, PixelBox screen) {
+    std::vector<std::uint32_t> scratch;
+    return Damage(before, after, screen, scratch);
+}
+
+std::vector<PixelBox> FrameRecord::Damage(const FrameRecord& before, const FrameRecord& after, PixelBox screen,
+                                          std::vector<std::uint32_t>& best) {
     if (before.empty()) return {screen};
     const std::size_t n = before.size(), m = after.size();
-    // Equal draws of the two frames are matched in order (a common
-    // subsequence): the leading and trailing runs, then, draw by draw, the
-    // next equal one a few draws on when a draw was added or taken away. A
-    // pixel outside every unmatched draw's boxes is touched by the same
-    // draws in the same order in both frames.
     std::size_t lead = 0;
     while (lead < n && lead < m && before.Same(after, lead, lead)) ++lead;
     std::size_t tail = 0;
     while (tail < n - lead && tail < m - lead && before.Same(after, n - 1 - tail, m - 1 - tail)) ++tail;
-    struct Unmatched {
-        const FrameRecord* record;
-        std::size_t index;
-        std::size_t from;  // draws of `after` from here on come after it in both frames
-    };
-    std::vector<Unmatched> unmatched;
-    std::vector<bool> matched(m, false);
-    for (std::size_t k = 0; k < lead; ++k) matched[k] = true;
-    for (std::size_t k = m - tail; k < m; ++k) matched[k] = true;
-    constexpr std::size_t kLookAhead = 64;
-    std::size_t i = lead, j = lead;
-    const std::size_t iEnd = n - tail, jEnd = m - tail;
-    while (i < iEnd && j < jEnd) {
-        if (before.Same(after, i, j)) {
-            matched[j] = true;
-            ++i, ++j;
-            continue;
-        }
-        // The nearest shift that matches again: draws added in `after`, or
-        // taken away from `before`; neither: this pair differs.
-        std::size_t added = 0, removed = 0;
-        for (std::size_t d = 1; d <= kLookAhead && added == 0 && removed == 0; ++d) {
-            if (j + d < jEnd && before.Same(after, i, j + d)) added = d;
-            else if (i + d < iEnd && before.Same(after, i + d, j)) removed = d;
-        }
-        if (added > 0) {
-            for (std::size_t d = 0; d < added; ++d) unmatched.push_back({&after, j + d, j + d + 1});
-            j += added;
-        } else if (removed > 0) {
-            for (std::size_t d = 0; d < removed; ++d) unmatched.push_back({&before, i + d, j});
-            i += removed;
-        } else {
-            unmatched.push_back({&before, i, j + 1});
-            unmatched.push_back({&after, j, j + 1});
-            ++i, ++j;
-        }
-    }
-    for (; i < iEnd; ++i) unmatched.push_back({&before, i, jEnd});
-    for (; j < jEnd; ++j) unmatched.push_back({&after, j, j + 1});
 
-    // Each unmatched draw's boxes, less the covers of matched draws after
-    // it: a pixel under such a cover is painted alike in both frames, then
-    // drawn over by the same draws or by unmatched ones whose own boxes are
-    // damage too.
-    std::vector<std::size_t> covers;
-    for (std::size_t k = lead; k < m; ++k)
-        if (matched[k] && !after.items_[k].cover.empty()) covers.push_back(k);
+    // The rest is paired as the common subsequence of equal draws that
+    // covers the most pixels: a draw added, removed or changed then damages
+    // its own box, not every draw between it and the last change. A pixel
+    // outside every unpaired draw's box is touched by the paired draws only,
+    // the same ones in the same order in both frames.
+    struct Unpaired {
+        bool inAfter;
+        std::size_t index, from;  // from: the first draw of `after` drawn later than it in both frames
+    };
+    std::vector<Unpaired> unpaired;
+    std::vector<unsigned char> paired(m, 0);  // draws of `after` paired with an equal one
+    for (std::size_t k = 0; k < lead; ++k) paired[k] = 1;
+    for (std::size_t k = m - tail; k < m; ++k) paired[k] = 1;
+    const std::size_t rows = n - tail - lead, columns = m - tail - lead;
+    if (rows * columns > kMostPairings) {
+        for (std::size_t i = lead; i < n - tail; ++i) unpaired.push_back({false, i, m - tail});
+        for (std::size_t j = lead; j < m - tail; ++j) unpaired.push_back({true, j, m - tail});
+    } else {
+        // best[i][j]: the weight the best pairing of before's draws from
+        // lead + i and after's from lead + j on can keep.
+        const std::size_t width = columns + 1;
+        best.assign((rows + 1) * width, 0);
+        for (std::size_t i = rows; i-- > 0;)
+            for (std::size_t j = columns; j-- > 0;) {
+                std::uint32_t keep = std::max(best[(i + 1) * width + j], best[i * width + j + 1]);
+                if (before.Same(after, lead + i, lead + j))
+                    keep = std::max(keep, best[(i + 1) * width + j + 1] + Weight(before.items_[lead + i].box));
+                best[i * width + j] = keep;
+            }
+        std::size_t i = 0, j = 0;
+        while (i < rows && j < columns) {
+            const std::uint32_t here = best[i * width + j];
+            if (before.Same(after, lead + i, lead + j) &&
+                here == best[(i + 1) * width + j + 1] + Weight(before.items_[lead + i].box)) {
+                paired[lead + j] = 1;
+                ++i, ++j;
+            } else if (here == best[(i + 1) * width + j]) {
+                unpaired.push_back({false, lead + i++, lead + j});
+            } else {
+                unpaired.push_back({true, lead + j, lead + j + 1});
+                ++j;
+            }
+        }
+        for (; i < rows; ++i) unpaired.push_back({false, lead + i, m - tail});
+        for (; j < columns; ++j) unpaired.push_back({true, lead + j, lead + j + 1});
+    }
+
+    // Each unpaired draw's damage, less the covers of paired draws drawn
+    // later than it in both frames: a pixel under such a cover is painted
+    // alike in both frames, then drawn over by the same draws or by draws
+    // whose own boxes are damage too.
     std::vector<PixelBox> damage, pieces;
-    for (const Unmatched& u : unmatched) {
-        const Item& item = u.record->items_[u.index];
+    for (const Unpaired& u : unpaired) {
+        const FrameRecord& record = u.inAfter ? after : before;
+        const Item& item = record.items_[u.index];
         if (item.box.empty()) continue;
         const std::size_t first = damage.size();
         if (item.partCount == 0) damage.push_back(item.box);
         for (std::size_t p = item.parts; p < item.parts + item.partCount; ++p)
-            if (!u.record->parts_[p].empty()) damage.push_back(u.record->parts_[p]);
-        for (auto k = std::lower_bound(covers.begin(), covers.end(), u.from);
-             k != covers.end() && first < damage.size(); ++k) {
-            const PixelBox cover = after.items_[*k].cover;
+            if (!record.parts_[p].empty()) damage.push_back(record.parts_[p]);
+        for (std::size_t k = u.from; k < m && first < damage.size(); ++k) {
+            const PixelBox cover = after.items_[k].cover;
+            if (cover.empty() || !paired[k]) continue;
             pieces.clear();
             for (std::size_t d = first; d < damage.size(); ++d) Subtract(damage[d], cover, pieces);
             damage.resize(first);

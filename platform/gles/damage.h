@@ -1,13 +1,14 @@
 // Damage-region redraw: a frame's draws, each written down as the bytes its
 // pixels depend on (corners, colours, texture and its version, ...) and the
 // box of screen pixels it can touch. Comparing the record of this frame with
-// the last one's gives the one box outside which both frames have the same
+// the last one's gives the boxes outside which both frames have the same
 // draws over every pixel, in the same order: there the last frame's pixels
-// are this frame's too, and only the box needs drawing again.
+// are this frame's too, and only the boxes need drawing again.
 // Plain data, no GL.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <span>
@@ -64,15 +65,24 @@ public:
     bool empty() const { return items_.empty(); }
 
     // Boxes holding every pixel that can differ between a frame drawn from
-    // `before` and one drawn from `after`. Equal draws are matched in order
-    // (the common leading and trailing runs, then draw by draw, the next
-    // equal draw a few on when draws were added or taken away); every draw
-    // left unmatched adds its boxes, less the covers of matched draws after
-    // it (what they paint over looks the same either way). All of `screen`
-    // when `before` is empty (nothing is known). The boxes may overlap.
+    // `before` and one drawn from `after`. Draws are paired by their common
+    // leading and trailing runs, then the rest by the common subsequence of
+    // equal draws whose boxes cover the most pixels; every draw left
+    // unpaired adds its box, less the covers of the paired draws after it in
+    // both frames (what they paint over looks the same either way). All of
+    // `screen` when `before` is empty (nothing is known). The boxes may
+    // overlap.
     static std::vector<PixelBox> Damage(const FrameRecord& before, const FrameRecord& after, PixelBox screen);
+    // The same, with the pairing's table kept in `scratch` (reused from frame
+    // to frame, so that a frame allocates nothing for it).
+    static std::vector<PixelBox> Damage(const FrameRecord& before, const FrameRecord& after, PixelBox screen,
+                                        std::vector<std::uint32_t>& scratch);
 
 private:
+    // Past this many draw pairs between the common runs (a frame's hundreds
+    // of draws all changing), every draw there adds its box unpaired.
+    static constexpr std::size_t kMostPairings = 512 * 512;
+
     struct Item {
         std::size_t offset = 0, length = 0;
         PixelBox box, cover;

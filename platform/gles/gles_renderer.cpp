@@ -257,6 +257,7 @@ private:
     // pixels are already this frame's.
     bool keepsPixels_ = false;
     FrameRecord record_, lastRecord_;
+    std::vector<std::uint32_t> damageScratch_;  // the damage pairing's table, kept between frames
     std::vector<PixelBox> damage_;  // of the frame being drawn: disjoint boxes
 };
 
@@ -352,7 +353,7 @@ void GlesRenderer::Render(Engine& engine, const DrawList* overlay) {
         }
         if (overlay) RecordOverlay(*overlay);
         if (keepsPixels_)
-            damage_ = gles::DisjointBoxes(FrameRecord::Damage(lastRecord_, record_, screen), kMostBoxes,
+            damage_ = gles::DisjointBoxes(FrameRecord::Damage(lastRecord_, record_, screen, damageScratch_), kMostBoxes,
                                           gles::Area(screen) / kPixelsPerBox);
         std::swap(record_, lastRecord_);
         record_.Clear();

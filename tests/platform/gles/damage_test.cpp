@@ -4,8 +4,11 @@
 // whole order of the game played by the bot).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
+#include <random>
 
 #include "app/autoplay.h"
 #include "content/release_game/release_game.h"
@@ -59,6 +62,7 @@ PixelBox Bounding(const std::vector<PixelBox>& boxes) {
 TEST(FrameRecord, DamageCoversExactlyTheDrawsThatDiffer) {
     const PixelBox screen{0, 0, 100, 100};
     const PixelBox a{0, 0, 10, 10}, b{50, 50, 60, 60}, c{80, 0, 90, 10}, moved{20, 20, 30, 30};
+    const PixelBox overlapping{5, 5, 40, 40};
     struct Case {
         const char* what;
         std::vector<Draw> before, after;
@@ -71,17 +75,87 @@ TEST(FrameRecord, DamageCoversExactlyTheDrawsThatDiffer) {
         {"one draw moves", {{1, a}, {2, b}, {3, c}}, {{1, a}, {2, moved}, {3, c}}, engine::gles::Union(b, moved)},
         {"a draw is added in the middle", {{1, a}, {3, c}}, {{1, a}, {2, b}, {3, c}}, b},
         {"a draw is taken away", {{1, a}, {2, b}, {3, c}}, {{1, a}, {3, c}}, b},
-        // The one matched stays; the other is drawn again where either frame has it.
-        {"two draws swap places", {{1, a}, {2, b}}, {{2, b}, {1, a}}, b},
+        // The bigger stays paired; the smaller, drawn again, covers the overlap.
+        {"two overlapping draws swap places", {{1, a}, {2, overlapping}}, {{2, overlapping}, {1, a}}, a},
         {"a draw added in front, another taken away at the end", {{1, a}, {2, b}, {3, c}},
          {{9, moved}, {1, a}, {2, b}}, engine::gles::Union(moved, c)},
         {"a draw added, and one further on changes", {{1, a}, {2, b}, {3, c}},
          {{1, a}, {9, moved}, {2, b}, {4, c}}, engine::gles::Union(moved, c)},
         {"the same value in another box", {{1, a}}, {{1, c}}, engine::gles::Union(a, c)},
+        // A screen-wide draw between two changes elsewhere stays paired.
+        {"a draw added before a big one, another changed after it",
+         {{1, a}, {7, screen}, {3, c}, {4, c}},
+         {{1, a}, {2, b}, {7, screen}, {3, c}, {5, c}},
+         engine::gles::Union(b, c)},
+        {"a draw removed before a big one, another added after it",
+         {{1, a}, {2, b}, {7, screen}, {3, c}},
+         {{1, a}, {7, screen}, {3, c}, {4, moved}},
+         engine::gles::Union(b, moved)},
     };
     for (const Case& t : cases) {
         const auto damage = FrameRecord::Damage(RecordOf(t.before), RecordOf(t.after), screen);
         EXPECT_EQ(Bounding(damage), t.expected) << t.what;
+    }
+}
+
+// The damage's promise, checked pixel by pixel on random records: each
+// frame is painted into a small image (a draw mixes its value and box into
+// the pixels of its box, or sets them in its cover), and wherever the two
+// images differ, the pixel is inside the damage.
+TEST(FrameRecord, DamageHoldsEveryPixelThatDiffers) {
+    constexpr int kSize = 12;
+    const PixelBox screen{0, 0, kSize, kSize};
+    std::mt19937 random(7);
+    const auto uniform = [&random](int below) { return std::uniform_int_distribution<int>(0, below - 1)(random); };
+    const auto randomBox = [&] {
+        const int x0 = uniform(kSize), y0 = uniform(kSize);
+        return PixelBox{x0, y0, x0 + 1 + uniform(kSize - x0), y0 + 1 + uniform(kSize - y0)};
+    };
+    const auto randomDraw = [&] {
+        const PixelBox box = randomBox();
+        // A cover inside the box, for one draw in three.
+        PixelBox cover;
+        if (uniform(3) == 0) cover = {box.x0, box.y0, box.x0 + 1 + uniform(box.width()), box.y0 + 1 + uniform(box.height())};
+        return Draw{uniform(4), box, cover};
+    };
+    const auto paint = [&](const std::vector<Draw>& draws) {
+        std::vector<std::uint64_t> image(kSize * kSize, 1);
+        for (const Draw& d : draws) {
+            const std::uint64_t mark = static_cast<std::uint64_t>(d.value) * 1000003u + d.box.x0 * 101u +
+                                       d.box.y0 * 103u + d.box.x1 * 107u + d.box.y1 * 109u;
+            for (int y = d.box.y0; y < d.box.y1; ++y)
+                for (int x = d.box.x0; x < d.box.x1; ++x) {
+                    const bool covered = x >= d.cover.x0 && x < d.cover.x1 && y >= d.cover.y0 && y < d.cover.y1;
+                    std::uint64_t& p = image[static_cast<std::size_t>(y * kSize + x)];
+                    p = covered ? mark : p * 6364136223846793005u + mark;
+                }
+        }
+        return image;
+    };
+    for (int trial = 0; trial < 400; ++trial) {
+        std::vector<Draw> before;
+        for (int i = 1 + uniform(12); i > 0; --i) before.push_back(randomDraw());
+        // After: the same draws edited a few times (changed, moved, added, removed).
+        std::vector<Draw> after = before;
+        for (int edits = uniform(4); edits > 0; --edits) {
+            const int at = after.empty() ? 0 : uniform(static_cast<int>(after.size()));
+            switch (uniform(4)) {
+                case 0: if (!after.empty()) after[at].value = uniform(4); break;
+                case 1: if (!after.empty()) after[at] = randomDraw(); break;
+                case 2: after.insert(after.begin() + at, randomDraw()); break;
+                default: if (!after.empty()) after.erase(after.begin() + at); break;
+            }
+        }
+        const auto damage = FrameRecord::Damage(RecordOf(before), RecordOf(after), screen);
+        const auto was = paint(before), now = paint(after);
+        for (int y = 0; y < kSize; ++y)
+            for (int x = 0; x < kSize; ++x) {
+                if (was[static_cast<std::size_t>(y * kSize + x)] == now[static_cast<std::size_t>(y * kSize + x)]) continue;
+                const bool damaged = std::any_of(damage.begin(), damage.end(), [&](const PixelBox& b) {
+                    return x >= b.x0 && x < b.x1 && y >= b.y0 && y < b.y1;
+                });
+                ASSERT_TRUE(damaged) << "trial " << trial << ", pixel " << x << "," << y;
+            }
     }
 }
 
