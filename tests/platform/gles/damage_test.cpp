@@ -77,6 +77,10 @@ TEST(FrameRecord, DamageCoversExactlyTheDrawsThatDiffer) {
         {"a draw is taken away", {{1, a}, {2, b}, {3, c}}, {{1, a}, {3, c}}, b},
         // The bigger stays paired; the smaller, drawn again, covers the overlap.
         {"two overlapping draws swap places", {{1, a}, {2, overlapping}}, {{2, overlapping}, {1, a}}, a},
+        {"a draw added in front, another taken away at the end", {{1, a}, {2, b}, {3, c}},
+         {{9, moved}, {1, a}, {2, b}}, engine::gles::Union(moved, c)},
+        {"a draw added, and one further on changes", {{1, a}, {2, b}, {3, c}},
+         {{1, a}, {9, moved}, {2, b}, {4, c}}, engine::gles::Union(moved, c)},
         {"the same value in another box", {{1, a}}, {{1, c}}, engine::gles::Union(a, c)},
         // A screen-wide draw between two changes elsewhere stays paired.
         {"a draw added before a big one, another changed after it",
