@@ -24,6 +24,7 @@
 #pragma once
 
 #include <concepts>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -219,6 +220,13 @@ public:
         requires std::derived_from<T, EngineService>
     T* FindService() const;
 
+    // ---- structure ----
+    // Bumped whenever an object is made, moved, activated or deactivated or
+    // destroyed, or a component is added, enabled, disabled or destroyed.
+    // Anything else (transform and component fields) is plain field writes;
+    // a cache of the hierarchy (the UI layout's) compares those itself.
+    std::uint64_t structureVersion() const { return structureVersion_; }
+
 private:
     // Implementation details live in platform/core/*.cpp.
     friend class BuildScope;
@@ -272,6 +280,7 @@ private:
     bool inStep_ = false, inFixedStep_ = false;
 
     // Scene.
+    std::uint64_t structureVersion_ = 0;
     std::vector<std::unique_ptr<GameObject>> roots_;
     std::vector<Component*> enabled_;     // registry of enabled components, OnEnable order; null = removed
     int iterating_ = 0;                   // passes over enabled_ in progress

@@ -32,6 +32,7 @@ GameObject& Engine::NewObject(std::string name, GameObject* parent, bool asTempl
     object.template_ = asTemplate;
     object.parent_ = parent;
     (parent ? parent->children_ : roots_).push_back(std::move(owned));
+    ++structureVersion_;
     return object;
 }
 
@@ -81,6 +82,7 @@ GameObject& Engine::InstantiateObject(const GameObject& original, Transform* par
     GameObject* parentObject = parent ? &parent->gameObject() : nullptr;
     copy.parent_ = parentObject;
     (parentObject ? parentObject->children_ : roots_).push_back(std::move(owned));
+    ++structureVersion_;
     if (position) copy.transform().SetPosition(*position);
     if (rotation) copy.transform().SetRotation(*rotation);
 
@@ -124,6 +126,7 @@ void Engine::MoveObject(GameObject& object, GameObject* newParent, int siblingIn
     auto& from = SiblingsOf(object);
     auto it = std::find_if(from.begin(), from.end(), [&](const auto& p) { return p.get() == &object; });
     if (it == from.end()) return;  // already released
+    ++structureVersion_;
     std::unique_ptr<GameObject> owned = std::move(*it);
     from.erase(it);
     if (newParent) {
@@ -265,6 +268,7 @@ void Engine::DestroyImmediate(Component& component) { TeardownComponent(componen
 
 void Engine::Teardown(GameObject& root) {
     if (!root.alive() || root.destroying_) return;
+    ++structureVersion_;
     std::vector<GameObject*> objects{&root};
     for (std::size_t i = 0; i < objects.size(); ++i)
         for (const auto& child : objects[i]->children_) objects.push_back(child.get());
@@ -331,6 +335,7 @@ void Engine::TeardownComponent(Component& c) {
         return;
     }
     if (!c.alive() || c.destroying_) return;
+    ++structureVersion_;
     Ref<Component> ref(&c);
     c.destroying_ = true;
     if (c.enabledDelivered_) {

@@ -80,11 +80,22 @@ int LayoutPass::NewBatch(const Canvas& canvas) {
 }
 
 void LayoutPass::Run(bool syncTransforms, const Canvas* onlyCanvas) {
+    const bool watching = syncTransforms && !onlyCanvas && system.skipSteadyLayout;
     sync = syncTransforms;
     changedSettings = false;
+    SortedRootCanvases(system.canvases_, roots_);
+    if (watching && steady_ && SteadySinceLastRun()) {
+        ++skippedRuns;
+        return;
+    }
+    steady_ = false;
     batchCount_ = 0;
     effects.clear();
-    SortedRootCanvases(system.canvases_, roots_);
+    recording_ = watching;
+    if (recording_) {
+        watch_.Begin(system.engine(), roots_);
+        fitterObjects_.clear();
+    }
     for (const RootCanvasEntry& root : roots_) {
         Canvas* canvas = root.canvas;
         if (onlyCanvas && canvas != onlyCanvas) continue;
@@ -100,24 +111,71 @@ void LayoutPass::Run(bool syncTransforms, const Canvas* onlyCanvas) {
         if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
         return a.hierarchyKey < b.hierarchyKey;
     });
+    if (recording_) steady_ = !changedSettings && watch_.Unchanged(system.engine(), roots_);
+    recording_ = false;
+}
+
+bool LayoutPass::KeepsLastRun() {
+    if (!steady_ || !system.skipSteadyLayout) return false;
+    SortedRootCanvases(system.canvases_, roots_);
+    return SteadySinceLastRun();
+}
+
+bool LayoutPass::SteadySinceLastRun() { return watch_.Unchanged(system.engine(), roots_) && FittersHold(); }
+
+bool LayoutPass::FittersHold() {
+    for (const FitterObject& f : fitterObjects_) {
+        NoteRects(*f.object);
+        rectBits_.clear();
+        for (const RectTransform* r : rects_) rectBits_.push_back(LayoutWatch::BitsOf(*r));
+        RunFitterComponents(*f.object, f.present);
+        bool same = true;
+        for (std::size_t i = 0; i < rects_.size() && same; ++i)
+            same = rects_[i]->alive() && LayoutWatch::BitsOf(*rects_[i]) == rectBits_[i];
+        if (same) continue;
+        for (std::size_t i = 0; i < rects_.size(); ++i) {
+            if (!rects_[i]->alive()) continue;
+            RectTransform& r = *rects_[i];
+            const RectSettings& was = settings_[i];
+            r.anchorMin = was.anchorMin;
+            r.anchorMax = was.anchorMax;
+            r.sizeDelta = was.sizeDelta;
+            r.anchoredPosition = was.anchoredPosition;
+            r.writtenLocal_ = was.writtenLocal;
+            r.written_ = was.written;
+        }
+        steady_ = false;
+        return false;
+    }
+    return true;
 }
 
 // Sizes first: a fitter sizes this element, a group then places the children
 // inside it. Notes whether anything they write changed.
+LayoutPass::RectSettings LayoutPass::SettingsOf(const RectTransform& r) {
+    return {r.anchorMin, r.anchorMax, r.sizeDelta, r.anchoredPosition, r.writtenLocal_, r.written_};
+}
+
 void LayoutPass::RunFitters(engine::GameObject& object, std::uint32_t present) {
-    detail::ComponentKinds& kinds = *system.kinds_;
-    auto settingsOf = [](const RectTransform& r) {
-        return RectSettings{r.anchorMin, r.anchorMax, r.sizeDelta, r.anchoredPosition, r.writtenLocal_, r.written_};
-    };
-    // This object's rectangle and its children's: all a fitter or a group writes.
+    NoteRects(object);
+    RunFitterComponents(object, present);
+    for (std::size_t i = 0; i < rects_.size() && !changedSettings; ++i)
+        if (!rects_[i]->alive() || !(SettingsOf(*rects_[i]) == settings_[i])) changedSettings = true;
+}
+
+// This object's rectangle and its children's: all a fitter or a group writes.
+void LayoutPass::NoteRects(engine::GameObject& object) {
     rects_.clear();
     settings_.clear();
     if (RectTransform* own = object.GetComponent<RectTransform>()) rects_.push_back(own);
     const engine::Transform& t = object.transform();
     for (int i = 0; i < t.childCount(); ++i)
         if (RectTransform* r = t.GetChild(i).gameObject().GetComponent<RectTransform>()) rects_.push_back(r);
-    for (const RectTransform* r : rects_) settings_.push_back(settingsOf(*r));
+    for (const RectTransform* r : rects_) settings_.push_back(SettingsOf(*r));
+}
 
+void LayoutPass::RunFitterComponents(engine::GameObject& object, std::uint32_t present) {
+    detail::ComponentKinds& kinds = *system.kinds_;
     if (present & detail::kSizeFitter)
         for (const auto& owned : object.components()) {
             engine::Component* c = owned.get();
@@ -130,9 +188,6 @@ void LayoutPass::RunFitters(engine::GameObject& object, std::uint32_t present) {
             if (!c->alive() || !c->enabled()) continue;
             if (kinds.Of(*c) & detail::kLayoutGroup) static_cast<LayoutGroup*>(c)->ArrangeChildren();
         }
-
-    for (std::size_t i = 0; i < rects_.size() && !changedSettings; ++i)
-        if (!rects_[i]->alive() || !(settingsOf(*rects_[i]) == settings_[i])) changedSettings = true;
 }
 
 void LayoutPass::Visit(engine::GameObject& object, const detail::Placement& parent, State state,
@@ -164,6 +219,14 @@ void LayoutPass::Visit(engine::GameObject& object, const detail::Placement& pare
         if (k & detail::kCanvasGroup) groups_.push_back(static_cast<CanvasGroup*>(c));
     }
     const bool rootCanvas = canvas && detail::IsRootCanvasObject(object);
+
+    if (recording_) {
+        watch_.NoteObject(object.transform(), rt);
+        if (canvas) watch_.NoteCanvas(*canvas);
+        for (const CanvasGroup* group : groups_) watch_.NoteGroup(*group);
+        if (scroll) watch_.NoteScroll(*scroll);
+        if (present & (detail::kSizeFitter | detail::kLayoutGroup)) fitterObjects_.push_back({&object, present});
+    }
 
     if (present & (detail::kSizeFitter | detail::kLayoutGroup)) RunFitters(object, present);
 

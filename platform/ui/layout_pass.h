@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/gameobject.h"
+#include "platform/ui/layout_watch.h"
 #include "platform/ui/placement.h"
 #include "platform/ui_canvas.h"
 #include "platform/ui_graphic.h"
@@ -55,6 +56,10 @@ struct LayoutPass {
     // in drawing order. `syncTransforms` writes the placements into the
     // Transforms.
     void Run(bool syncTransforms, const Canvas* onlyCanvas = nullptr);
+    // For a sync pass that watches (see UISystem::skipSteadyLayout): whether
+    // nothing it reads changed since its last run, which changed nothing, so
+    // that run's batches are what a new pass would give.
+    bool KeepsLastRun();
     std::span<BaseMeshEffect* const> EffectsOf(const Element& e) const {
         return {effects.data() + e.effectsBegin, e.effectsCount};
     }
@@ -68,6 +73,9 @@ struct LayoutPass {
     // tree as it found it, so a run right after it, with no code in
     // between, gives the same batches.
     bool changedSettings = false;
+    // Passes that found nothing changed since a pass that changed nothing,
+    // and so kept their batches (for tests and benches).
+    std::uint64_t skippedRuns = 0;
 
 private:
     struct State {
@@ -82,6 +90,15 @@ private:
                std::vector<const RectTransform*>& viewports);
     int NewBatch(const Canvas& canvas);
     void RunFitters(engine::GameObject& object, std::uint32_t present);
+    void NoteRects(engine::GameObject& object);
+    void RunFitterComponents(engine::GameObject& object, std::uint32_t present);
+    // Whether a new sync pass would write nothing and give the batches this
+    // one holds (see LayoutWatch).
+    bool SteadySinceLastRun();
+    // Runs the fitters and layout groups of the last pass again, in its
+    // order; true when none of them changed a bit. The first that does is
+    // undone, so the state is the one a full pass starts from.
+    bool FittersHold();
 
     // Scratch lists reused for each object's components, and between runs.
     std::vector<Graphic*> graphics_;
@@ -96,8 +113,21 @@ private:
         bool written = false;
         bool operator==(const RectSettings&) const = default;
     };
+    static RectSettings SettingsOf(const RectTransform& r);
     std::vector<RectTransform*> rects_;
     std::vector<RectSettings> settings_;
+    std::vector<LayoutWatch::RectBits> rectBits_;
+
+    // What the last sync pass read, and whether it left all of it as it
+    // found it (then the same inputs give the same pass again).
+    LayoutWatch watch_;
+    bool recording_ = false;
+    bool steady_ = false;
+    struct FitterObject {
+        engine::GameObject* object;
+        std::uint32_t present;
+    };
+    std::vector<FitterObject> fitterObjects_;
 };
 
 // Hierarchy order of an object: sibling indices from its root down.

@@ -1,0 +1,136 @@
+#include "platform/ui/layout_watch.h"
+
+#include <bit>
+#include <cstring>
+
+#include "platform/engine.h"
+#include "platform/ui/layout_pass.h"
+
+namespace ui {
+
+namespace {
+
+template <std::size_t N>
+void PutFloat(std::array<std::uint32_t, N>& out, std::size_t at, float value) {
+    out[at] = std::bit_cast<std::uint32_t>(value);
+}
+
+}  // namespace
+
+LayoutWatch::TransformBits LayoutWatch::BitsOf(const engine::Transform& t) {
+    TransformBits b;
+    PutFloat(b, 0, t.localPosition.x);
+    PutFloat(b, 1, t.localPosition.y);
+    PutFloat(b, 2, t.localPosition.z);
+    PutFloat(b, 3, t.localRotation.x);
+    PutFloat(b, 4, t.localRotation.y);
+    PutFloat(b, 5, t.localRotation.z);
+    PutFloat(b, 6, t.localRotation.w);
+    PutFloat(b, 7, t.localScale.x);
+    PutFloat(b, 8, t.localScale.y);
+    PutFloat(b, 9, t.localScale.z);
+    return b;
+}
+
+LayoutWatch::RectBits LayoutWatch::BitsOf(const RectTransform& r) {
+    RectBits b;
+    const Vector2* fields[] = {&r.anchorMin, &r.anchorMax, &r.pivot, &r.sizeDelta, &r.anchoredPosition,
+                               &r.writtenLocal_};
+    for (std::size_t i = 0; i < 6; ++i) {
+        PutFloat(b, 2 * i, fields[i]->x);
+        PutFloat(b, 2 * i + 1, fields[i]->y);
+    }
+    b[12] = r.written_ ? 1u : 0u;
+    return b;
+}
+
+LayoutWatch::PlacementBits LayoutWatch::BitsOf(const detail::Placement& p) {
+    PlacementBits b;
+    const float values[] = {p.toScreen.ex.x,   p.toScreen.ex.y,   p.toScreen.ey.x, p.toScreen.ey.y, p.toScreen.origin.x,
+                            p.toScreen.origin.y, p.rect.x,        p.rect.y,        p.rect.width,    p.rect.height,
+                            p.pivotInParent.x, p.pivotInParent.y, p.scaleFactor};
+    for (std::size_t i = 0; i < 13; ++i) PutFloat(b, i, values[i]);
+    b[13] = p.underCanvas ? 1u : 0u;
+    return b;
+}
+
+std::array<std::uint32_t, 4> LayoutWatch::BitsOf(Kind kind, const engine::Component& c) {
+    std::array<std::uint32_t, 4> b{};
+    switch (kind) {
+        case Kind::Canvas: {
+            const auto& canvas = static_cast<const Canvas&>(c);
+            b[0] = static_cast<std::uint32_t>(canvas.sortingOrder);
+            b[1] = canvas.overrideSorting ? 1u : 0u;
+            b[2] = std::bit_cast<std::uint32_t>(canvas.referencePixelsPerUnit);
+            break;
+        }
+        case Kind::Group: {
+            const auto& group = static_cast<const CanvasGroup&>(c);
+            b[0] = std::bit_cast<std::uint32_t>(group.alpha);
+            b[1] = group.blocksRaycasts ? 1u : 0u;
+            b[2] = group.ignoreParentGroups ? 1u : 0u;
+            break;
+        }
+        case Kind::Scroll: {
+            const auto& scroll = static_cast<const ScrollRect&>(c);
+            const auto view = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(scroll.viewport.get()));
+            b[0] = scroll.clipContent ? 1u : 0u;
+            b[1] = static_cast<std::uint32_t>(view);
+            b[2] = static_cast<std::uint32_t>(view >> 32);
+            break;
+        }
+    }
+    return b;
+}
+
+void LayoutWatch::Begin(const engine::Engine& engine, const std::vector<RootCanvasEntry>& roots) {
+    version_ = engine.structureVersion();
+    objects_.clear();
+    components_.clear();
+    rootCount_ = 0;
+    for (const RootCanvasEntry& root : roots) {
+        if (rootCount_ == roots_.size()) roots_.emplace_back();
+        RootRecord& r = roots_[rootCount_++];
+        r.canvas = root.canvas;
+        r.key = root.key;
+        r.placement = BitsOf(detail::RootCanvasPlacement(root.canvas->gameObject()));
+    }
+}
+
+void LayoutWatch::NoteObject(const engine::Transform& t, const RectTransform* rt) {
+    ObjectRecord& r = objects_.emplace_back();
+    r.transform = &t;
+    r.rect = rt;
+    r.transformBits = BitsOf(t);
+    if (rt) r.rectBits = BitsOf(*rt);
+}
+
+void LayoutWatch::NoteCanvas(const Canvas& canvas) {
+    components_.push_back({&canvas, Kind::Canvas, BitsOf(Kind::Canvas, canvas)});
+}
+
+void LayoutWatch::NoteGroup(const CanvasGroup& group) {
+    components_.push_back({&group, Kind::Group, BitsOf(Kind::Group, group)});
+}
+
+void LayoutWatch::NoteScroll(const ScrollRect& scroll) {
+    components_.push_back({&scroll, Kind::Scroll, BitsOf(Kind::Scroll, scroll)});
+}
+
+bool LayoutWatch::Unchanged(const engine::Engine& engine, const std::vector<RootCanvasEntry>& roots) const {
+    if (engine.structureVersion() != version_ || roots.size() != rootCount_) return false;
+    for (std::size_t i = 0; i < rootCount_; ++i) {
+        const RootRecord& r = roots_[i];
+        if (roots[i].canvas != r.canvas || roots[i].key != r.key) return false;
+        if (BitsOf(detail::RootCanvasPlacement(r.canvas->gameObject())) != r.placement) return false;
+    }
+    for (const ObjectRecord& r : objects_) {
+        if (BitsOf(*r.transform) != r.transformBits) return false;
+        if (r.rect && BitsOf(*r.rect) != r.rectBits) return false;
+    }
+    for (const ComponentRecord& r : components_)
+        if (BitsOf(r.kind, *r.component) != r.bits) return false;
+    return true;
+}
+
+}  // namespace ui
