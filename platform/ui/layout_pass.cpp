@@ -76,6 +76,7 @@ int LayoutPass::NewBatch(const Canvas& canvas) {
     b.sortingOrder = canvas.sortingOrder;
     HierarchyKeyInto(canvas.gameObject(), b.hierarchyKey);
     b.elements.clear();
+    b.created = static_cast<int>(batchCount_);
     return static_cast<int>(batchCount_++);
 }
 
@@ -84,7 +85,7 @@ void LayoutPass::Run(bool syncTransforms, const Canvas* onlyCanvas) {
     sync = syncTransforms;
     changedSettings = false;
     SortedRootCanvases(system.canvases_, roots_);
-    if (watching && steady_ && SteadySinceLastRun()) {
+    if (watching && steady_ && UpdateChangedSubtrees()) {
         ++skippedRuns;
         return;
     }
@@ -95,6 +96,9 @@ void LayoutPass::Run(bool syncTransforms, const Canvas* onlyCanvas) {
     if (recording_) {
         watch_.Begin(system.engine(), roots_);
         fitterObjects_.clear();
+        contexts_.clear();
+        viewportPool_.clear();
+        fitterDepth_ = 0;
     }
     for (const RootCanvasEntry& root : roots_) {
         Canvas* canvas = root.canvas;
@@ -111,8 +115,44 @@ void LayoutPass::Run(bool syncTransforms, const Canvas* onlyCanvas) {
         if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
         return a.hierarchyKey < b.hierarchyKey;
     });
-    if (recording_) steady_ = !changedSettings && watch_.Unchanged(system.engine(), roots_);
+    if (recording_) {
+        // Objects this pass moved differ from what it noted, so the next run
+        // lays them out again and finds them settled.
+        steady_ = !changedSettings;
+        batchSlot_.assign(batches.size(), 0);
+        for (std::size_t i = 0; i < batches.size(); ++i)
+            batchSlot_[static_cast<std::size_t>(batches[i].created)] = i;
+    }
     recording_ = false;
+}
+
+bool LayoutPass::UpdateChangedSubtrees() {
+    if (!watch_.FrameUnchanged(system.engine(), roots_)) return false;
+    changedTops_.clear();
+    for (std::size_t i = 0; i < contexts_.size();) {
+        if (watch_.ObjectUnchanged(i)) {
+            ++i;
+            continue;
+        }
+        if (contexts_[i].nearFitter) return false;
+        changedTops_.push_back(i);
+        i = contexts_[i].end;
+    }
+    // Fitters never read these subtrees, so their runs hold or not alike
+    // before and after them; a full pass, if one is needed, starts from
+    // untouched state.
+    if (!FittersHold()) return false;
+    updating_ = true;
+    for (std::size_t top : changedTops_) {
+        const VisitContext& c = contexts_[top];
+        viewports_.assign(viewportPool_.begin() + c.viewportsBegin,
+                          viewportPool_.begin() + c.viewportsBegin + c.viewportsCount);
+        cursor_ = top;
+        const detail::Placement parent = c.parent;
+        Visit(watch_.TransformOf(top).gameObject(), parent, c.state, viewports_);
+    }
+    updating_ = false;
+    return true;
 }
 
 bool LayoutPass::KeepsLastRun() {
@@ -190,6 +230,25 @@ void LayoutPass::RunFitterComponents(engine::GameObject& object, std::uint32_t p
         }
 }
 
+void LayoutPass::PlaceElement(Element& e, engine::GameObject& object, Graphic* graphic,
+                              const detail::Placement& placement, const RectTransform* rt, const State& state,
+                              const Batch& batch) {
+    e.object = &object;
+    e.graphic = graphic;
+    e.geometry.toScreen = placement.toScreen;
+    e.geometry.rect = placement.rect;
+    if (rt) e.geometry.pivot = rt->pivot;
+    e.geometry.scaleFactor = placement.scaleFactor;
+    e.geometry.referencePixelsPerUnit = state.referencePixelsPerUnit;
+    e.geometry.system = &system;
+    e.clip = state.clip;
+    e.hasClip = state.hasClip;
+    e.alpha = state.alpha;
+    e.blocksRaycasts = state.blocksRaycasts;
+    e.canvas = batch.canvas;
+    e.sortingOrder = batch.sortingOrder;
+}
+
 void LayoutPass::Visit(engine::GameObject& object, const detail::Placement& parent, State state,
                        std::vector<const RectTransform*>& viewports) {
     if (!object.activeSelf() || !object.alive()) return;
@@ -215,17 +274,33 @@ void LayoutPass::Visit(engine::GameObject& object, const detail::Placement& pare
         if ((k & detail::kRectMask) && !mask) mask = static_cast<RectMask2D*>(c);
         if ((k & detail::kScrollRect) && !scroll) scroll = static_cast<ScrollRect*>(c);
         if (k & detail::kGraphic) graphics_.push_back(static_cast<Graphic*>(c));
-        if (k & detail::kMeshEffect) effects.push_back(static_cast<BaseMeshEffect*>(c));
+        if ((k & detail::kMeshEffect) && !updating_) effects.push_back(static_cast<BaseMeshEffect*>(c));
         if (k & detail::kCanvasGroup) groups_.push_back(static_cast<CanvasGroup*>(c));
     }
     const bool rootCanvas = canvas && detail::IsRootCanvasObject(object);
 
+    const bool fitterHere = present & (detail::kSizeFitter | detail::kLayoutGroup);
+    std::size_t record = 0;
+    const std::size_t fittersBefore = fitterObjects_.size();
     if (recording_) {
-        watch_.NoteObject(object.transform(), rt);
+        record = watch_.NoteObject(object.transform(), rt);
+        VisitContext& c = contexts_.emplace_back();
+        c.parent = parent;
+        c.state = state;
+        c.viewportsBegin = static_cast<std::uint32_t>(viewportPool_.size());
+        c.viewportsCount = static_cast<std::uint32_t>(viewports.size());
+        viewportPool_.insert(viewportPool_.end(), viewports.begin(), viewports.end());
+        c.nearFitter = fitterHere || fitterDepth_ > 0;
         if (canvas) watch_.NoteCanvas(*canvas);
         for (const CanvasGroup* group : groups_) watch_.NoteGroup(*group);
         if (scroll) watch_.NoteScroll(*scroll);
-        if (present & (detail::kSizeFitter | detail::kLayoutGroup)) fitterObjects_.push_back({&object, present});
+        if (fitterHere) {
+            fitterObjects_.push_back({&object, present});
+            ++fitterDepth_;
+        }
+    } else if (updating_) {
+        record = cursor_++;
+        watch_.RenoteObject(record);
     }
 
     if (present & (detail::kSizeFitter | detail::kLayoutGroup)) RunFitters(object, present);
@@ -263,9 +338,10 @@ void LayoutPass::Visit(engine::GameObject& object, const detail::Placement& pare
 
     // A nested canvas with its own sorting starts a batch.
     if (canvas && canvas->enabled()) {
-        if (canvas->overrideSorting && !rootCanvas) state.batch = NewBatch(*canvas);
+        if (canvas->overrideSorting && !rootCanvas) state.batch = updating_ ? contexts_[record].childBatch : NewBatch(*canvas);
         state.referencePixelsPerUnit = canvas->referencePixelsPerUnit;
     }
+    if (recording_) contexts_[record].childBatch = state.batch;
 
     // Clipping: masks and scroll-view viewports.
     bool clipsHere = mask && mask->enabled();
@@ -283,35 +359,45 @@ void LayoutPass::Visit(engine::GameObject& object, const detail::Placement& pare
     }
 
     if (!graphics_.empty()) {
-        Batch& batch = batches[static_cast<std::size_t>(state.batch)];
+        const std::size_t batchIndex =
+            updating_ ? batchSlot_[static_cast<std::size_t>(state.batch)] : static_cast<std::size_t>(state.batch);
+        Batch& batch = batches[batchIndex];
         const auto effectsCount = static_cast<std::uint32_t>(effects.size() - effectsBegin);
+        if (recording_) {
+            contexts_[record].elementBatch = state.batch;
+            contexts_[record].elementStart = static_cast<std::uint32_t>(batch.elements.size());
+        }
+        std::size_t slot = updating_ ? contexts_[record].elementStart : 0;
         for (Graphic* graphic : graphics_) {
             if (!graphic->enabled()) continue;
+            if (updating_) {
+                // Same graphics in the same order: the structure did not change.
+                Element& e = batch.elements[slot++];
+                const std::uint32_t begin = e.effectsBegin, count = e.effectsCount;
+                e = Element{};
+                PlaceElement(e, object, graphic, placement, rt, state, batch);
+                e.effectsBegin = begin;
+                e.effectsCount = count;
+                continue;
+            }
             Element& e = batch.elements.emplace_back();
-            e.object = &object;
-            e.graphic = graphic;
-            e.geometry.toScreen = placement.toScreen;
-            e.geometry.rect = placement.rect;
-            if (rt) e.geometry.pivot = rt->pivot;
-            e.geometry.scaleFactor = placement.scaleFactor;
-            e.geometry.referencePixelsPerUnit = state.referencePixelsPerUnit;
-            e.geometry.system = &system;
-            e.clip = state.clip;
-            e.hasClip = state.hasClip;
-            e.alpha = state.alpha;
-            e.blocksRaycasts = state.blocksRaycasts;
-            e.canvas = batch.canvas;
-            e.sortingOrder = batch.sortingOrder;
+            PlaceElement(e, object, graphic, placement, rt, state, batch);
             e.effectsBegin = static_cast<std::uint32_t>(effectsBegin);
             e.effectsCount = effectsCount;
         }
-    } else {
+    } else if (!updating_) {
         effects.resize(effectsBegin);  // no element refers to them
     }
 
     engine::Transform& t = object.transform();
     for (int i = 0; i < t.childCount(); ++i) Visit(t.GetChild(i).gameObject(), placement, state, viewports);
     viewports.resize(viewportsBefore);
+    if (recording_) {
+        if (fitterHere) --fitterDepth_;
+        VisitContext& c = contexts_[record];
+        c.end = static_cast<std::uint32_t>(contexts_.size());
+        if (fitterObjects_.size() > fittersBefore) c.nearFitter = true;  // a fitter below
+    }
 }
 
 }  // namespace ui

@@ -47,6 +47,7 @@ struct LayoutPass {
         int sortingOrder = 0;
         std::vector<int> hierarchyKey;
         std::vector<Element> elements;
+        int created = 0;  // index in the order the pass made its batches
     };
 
     // A pass keeps its lists between runs, so a system that reuses one
@@ -73,8 +74,8 @@ struct LayoutPass {
     // tree as it found it, so a run right after it, with no code in
     // between, gives the same batches.
     bool changedSettings = false;
-    // Passes that found nothing changed since a pass that changed nothing,
-    // and so kept their batches (for tests and benches).
+    // Sync passes that kept the last one's result, whole or but for the
+    // subtrees whose fields changed (for tests and benches).
     std::uint64_t skippedRuns = 0;
 
 private:
@@ -89,12 +90,18 @@ private:
     void Visit(engine::GameObject& object, const detail::Placement& parent, State state,
                std::vector<const RectTransform*>& viewports);
     int NewBatch(const Canvas& canvas);
+    void PlaceElement(Element& e, engine::GameObject& object, Graphic* graphic, const detail::Placement& placement,
+                      const RectTransform* rt, const State& state, const Batch& batch);
     void RunFitters(engine::GameObject& object, std::uint32_t present);
     void NoteRects(engine::GameObject& object);
     void RunFitterComponents(engine::GameObject& object, std::uint32_t present);
     // Whether a new sync pass would write nothing and give the batches this
     // one holds (see LayoutWatch).
     bool SteadySinceLastRun();
+    // Lays out again only the subtrees whose watched fields changed since
+    // the last run, when no fitter or layout group is above, in or below
+    // them and nothing else changed; false (nothing done) otherwise.
+    bool UpdateChangedSubtrees();
     // Runs the fitters and layout groups of the last pass again, in its
     // order; true when none of them changed a bit. The first that does is
     // undone, so the state is the one a full pass starts from.
@@ -123,6 +130,25 @@ private:
     LayoutWatch watch_;
     bool recording_ = false;
     bool steady_ = false;
+    // How the last full pass reached each object it noted, to lay out its
+    // subtree again alone.
+    struct VisitContext {
+        detail::Placement parent;
+        State state;
+        std::uint32_t viewportsBegin = 0, viewportsCount = 0;  // in viewportPool_
+        std::uint32_t end = 0;            // one past the subtree's last object
+        bool nearFitter = false;          // a fitter or layout group above, here or below
+        int elementBatch = 0;             // batch (creation order) of the object's elements
+        std::uint32_t elementStart = 0;   // where they start in it
+        int childBatch = 0;               // batch its children start with
+    };
+    std::vector<VisitContext> contexts_;
+    std::vector<const RectTransform*> viewportPool_;
+    std::vector<std::size_t> changedTops_;
+    std::vector<std::size_t> batchSlot_;  // creation order -> index in `batches`
+    int fitterDepth_ = 0;
+    bool updating_ = false;
+    std::size_t cursor_ = 0;
     struct FitterObject {
         engine::GameObject* object;
         std::uint32_t present;

@@ -97,12 +97,18 @@ void LayoutWatch::Begin(const engine::Engine& engine, const std::vector<RootCanv
     }
 }
 
-void LayoutWatch::NoteObject(const engine::Transform& t, const RectTransform* rt) {
+std::size_t LayoutWatch::NoteObject(const engine::Transform& t, const RectTransform* rt) {
     ObjectRecord& r = objects_.emplace_back();
     r.transform = &t;
     r.rect = rt;
-    r.transformBits = BitsOf(t);
-    if (rt) r.rectBits = BitsOf(*rt);
+    RenoteObject(objects_.size() - 1);
+    return objects_.size() - 1;
+}
+
+void LayoutWatch::RenoteObject(std::size_t index) {
+    ObjectRecord& r = objects_[index];
+    r.transformBits = BitsOf(*r.transform);
+    if (r.rect) r.rectBits = BitsOf(*r.rect);
 }
 
 void LayoutWatch::NoteCanvas(const Canvas& canvas) {
@@ -118,15 +124,23 @@ void LayoutWatch::NoteScroll(const ScrollRect& scroll) {
 }
 
 bool LayoutWatch::Unchanged(const engine::Engine& engine, const std::vector<RootCanvasEntry>& roots) const {
+    if (!FrameUnchanged(engine, roots)) return false;
+    for (std::size_t i = 0; i < objects_.size(); ++i)
+        if (!ObjectUnchanged(i)) return false;
+    return true;
+}
+
+bool LayoutWatch::ObjectUnchanged(std::size_t index) const {
+    const ObjectRecord& r = objects_[index];
+    return BitsOf(*r.transform) == r.transformBits && (!r.rect || BitsOf(*r.rect) == r.rectBits);
+}
+
+bool LayoutWatch::FrameUnchanged(const engine::Engine& engine, const std::vector<RootCanvasEntry>& roots) const {
     if (engine.structureVersion() != version_ || roots.size() != rootCount_) return false;
     for (std::size_t i = 0; i < rootCount_; ++i) {
         const RootRecord& r = roots_[i];
         if (roots[i].canvas != r.canvas || roots[i].key != r.key) return false;
         if (BitsOf(detail::RootCanvasPlacement(r.canvas->gameObject())) != r.placement) return false;
-    }
-    for (const ObjectRecord& r : objects_) {
-        if (BitsOf(*r.transform) != r.transformBits) return false;
-        if (r.rect && BitsOf(*r.rect) != r.rectBits) return false;
     }
     for (const ComponentRecord& r : components_)
         if (BitsOf(r.kind, *r.component) != r.bits) return false;

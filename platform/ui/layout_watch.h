@@ -26,8 +26,11 @@ public:
     // Starts a new record for a pass over `roots` at the engine's current
     // structure version.
     void Begin(const engine::Engine& engine, const std::vector<RootCanvasEntry>& roots);
-    // The fields of one visited object, read before the pass changes them.
-    void NoteObject(const engine::Transform& t, const RectTransform* rt);
+    // The fields of one visited object, read before the pass changes them;
+    // returns its index (objects are noted in visiting order).
+    std::size_t NoteObject(const engine::Transform& t, const RectTransform* rt);
+    // Notes object `index` again (a pass over its subtree alone).
+    void RenoteObject(std::size_t index);
     void NoteCanvas(const Canvas& canvas);
     void NoteGroup(const CanvasGroup& group);
     void NoteScroll(const ScrollRect& scroll);
@@ -35,6 +38,11 @@ public:
     // structure version is the same, and the root canvases and their
     // placements on the screen are the same.
     bool Unchanged(const engine::Engine& engine, const std::vector<RootCanvasEntry>& roots) const;
+    // The same in parts: all but the objects' fields, and one object's.
+    bool FrameUnchanged(const engine::Engine& engine, const std::vector<RootCanvasEntry>& roots) const;
+    bool ObjectUnchanged(std::size_t index) const;
+    std::size_t objectCount() const { return objects_.size(); }
+    const engine::Transform& TransformOf(std::size_t index) const { return *objects_[index].transform; }
 
     // The bits of a rectangle's settings (written ones included).
     using RectBits = std::array<std::uint32_t, 13>;

@@ -1,9 +1,9 @@
 // A layout that keeps the last one's result when nothing it reads changed
 // must give exactly what a full layout gives. Two engines hold the same UI;
 // one skips steady layouts, the other always lays out in full. Every kind of
-// write game code makes is applied to both, and after each frame every
-// object's transform, rectangle and screen corners, the pointer's hit and the
-// draw list must have the same bits.
+// write game code makes is applied to both, and right after it and after
+// each frame every object's transform, rectangle and screen corners, the
+// pointer's hit and the draw list must have the same bits.
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -207,6 +207,8 @@ TEST(SteadyLayout, EveryFrameMatchesAFullLayoutThroughEveryKindOfChange) {
         const std::uint64_t skippedBefore = skipping.ui().skippedLayouts();
         change.apply(skipping);
         change.apply(full);
+        // Ray casts and the draw list made before the next layout see it too.
+        compare(std::string(change.what) + ", before a frame");
         for (int frame = 0; frame < 4; ++frame) {
             step();
             compare(std::string(change.what) + ", frame " + std::to_string(frame));
