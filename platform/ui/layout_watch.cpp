@@ -34,12 +34,10 @@ LayoutWatch::TransformBits LayoutWatch::BitsOf(const engine::Transform& t) {
 
 LayoutWatch::RectBits LayoutWatch::BitsOf(const RectTransform& r) {
     RectBits b;
-    const Vector2* fields[] = {&r.anchorMin, &r.anchorMax, &r.pivot, &r.sizeDelta, &r.anchoredPosition,
-                               &r.writtenLocal_};
-    for (std::size_t i = 0; i < 6; ++i) {
-        PutFloat(b, 2 * i, fields[i]->x);
-        PutFloat(b, 2 * i + 1, fields[i]->y);
-    }
+    const float values[] = {r.anchorMin.x,  r.anchorMin.y,  r.anchorMax.x,        r.anchorMax.y,
+                            r.pivot.x,      r.pivot.y,      r.sizeDelta.x,        r.sizeDelta.y,
+                            r.anchoredPosition.x, r.anchoredPosition.y, r.writtenLocal_.x, r.writtenLocal_.y};
+    for (std::size_t i = 0; i < 12; ++i) PutFloat(b, i, values[i]);
     b[12] = r.written_ ? 1u : 0u;
     return b;
 }
@@ -130,9 +128,27 @@ bool LayoutWatch::Unchanged(const engine::Engine& engine, const std::vector<Root
     return true;
 }
 
+// The bits are compared with xor and or, without branches or a memcmp
+// call: this runs for every watched object twice a frame.
 bool LayoutWatch::ObjectUnchanged(std::size_t index) const {
     const ObjectRecord& r = objects_[index];
-    return BitsOf(*r.transform) == r.transformBits && (!r.rect || BitsOf(*r.rect) == r.rectBits);
+    const engine::Transform& t = *r.transform;
+    const TransformBits& tb = r.transformBits;
+    auto bits = [](float v) { return std::bit_cast<std::uint32_t>(v); };
+    std::uint32_t d = (bits(t.localPosition.x) ^ tb[0]) | (bits(t.localPosition.y) ^ tb[1]) |
+                      (bits(t.localPosition.z) ^ tb[2]) | (bits(t.localRotation.x) ^ tb[3]) |
+                      (bits(t.localRotation.y) ^ tb[4]) | (bits(t.localRotation.z) ^ tb[5]) |
+                      (bits(t.localRotation.w) ^ tb[6]) | (bits(t.localScale.x) ^ tb[7]) |
+                      (bits(t.localScale.y) ^ tb[8]) | (bits(t.localScale.z) ^ tb[9]);
+    if (d || !r.rect) return d == 0;
+    const RectTransform& rt = *r.rect;
+    const RectBits& rb = r.rectBits;
+    d = (bits(rt.anchorMin.x) ^ rb[0]) | (bits(rt.anchorMin.y) ^ rb[1]) | (bits(rt.anchorMax.x) ^ rb[2]) |
+        (bits(rt.anchorMax.y) ^ rb[3]) | (bits(rt.pivot.x) ^ rb[4]) | (bits(rt.pivot.y) ^ rb[5]) |
+        (bits(rt.sizeDelta.x) ^ rb[6]) | (bits(rt.sizeDelta.y) ^ rb[7]) | (bits(rt.anchoredPosition.x) ^ rb[8]) |
+        (bits(rt.anchoredPosition.y) ^ rb[9]) | (bits(rt.writtenLocal_.x) ^ rb[10]) |
+        (bits(rt.writtenLocal_.y) ^ rb[11]) | ((rt.written_ ? 1u : 0u) ^ rb[12]);
+    return d == 0;
 }
 
 bool LayoutWatch::FrameUnchanged(const engine::Engine& engine, const std::vector<RootCanvasEntry>& roots) const {
