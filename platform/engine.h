@@ -222,7 +222,8 @@ public:
 
     // ---- structure ----
     // Bumped whenever an object is made, moved, activated or deactivated or
-    // destroyed, or a component is added, enabled, disabled or destroyed.
+    // destroyed, or a component is added, enabled, disabled or destroyed
+    // (also when its OnEnable or OnDisable is delivered).
     // Anything else (transform and component fields) is plain field writes;
     // a cache of the hierarchy (the UI layout's) compares those itself.
     std::uint64_t structureVersion() const { return structureVersion_; }

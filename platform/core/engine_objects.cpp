@@ -175,6 +175,7 @@ void Engine::SyncComponent(Component& c) {
     const bool want = active && c.enabled_;
     if (want && !c.enabledDelivered_) {
         c.enabledDelivered_ = true;
+        ++structureVersion_;
         Register(c);
         if (!c.started_ && !c.startQueued_) {
             c.startQueued_ = true;
@@ -183,6 +184,7 @@ void Engine::SyncComponent(Component& c) {
         Guarded(callDepth_, "OnEnable", [&] { c.OnEnable(); });
     } else if (!want && c.enabledDelivered_) {
         c.enabledDelivered_ = false;
+        ++structureVersion_;
         Unregister(c);
         Guarded(callDepth_, "OnDisable", [&] { c.OnDisable(); });
     }
