@@ -118,6 +118,22 @@ Component* Engine::InstantiateComponent(const Component& original, Transform* pa
 
 // ---- hierarchy ----
 
+Engine::FoundByType& Engine::FoundSlot(std::type_index type, bool includeInactive) const {
+    for (FoundByType& slot : foundByType_)
+        if (slot.type == type && slot.includeInactive == includeInactive) return slot;
+    // A few types are looked up again and again; others take turns in the
+    // last slots.
+    constexpr std::size_t kSlots = 16;
+    FoundByType fresh;
+    fresh.type = type;
+    fresh.includeInactive = includeInactive;
+    if (foundByType_.size() < kSlots) return foundByType_.emplace_back(fresh);
+    FoundByType& slot = foundByType_[nextFoundSlot_];
+    nextFoundSlot_ = (nextFoundSlot_ + 1) % kSlots;
+    slot = fresh;
+    return slot;
+}
+
 std::vector<std::unique_ptr<GameObject>>& Engine::SiblingsOf(const GameObject& object) {
     return object.parent_ ? object.parent_->children_ : roots_;
 }
