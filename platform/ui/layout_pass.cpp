@@ -190,12 +190,12 @@ bool LayoutPass::FittersHold() {
     return true;
 }
 
-// Sizes first: a fitter sizes this element, a group then places the children
-// inside it. Notes whether anything they write changed.
 LayoutPass::RectSettings LayoutPass::SettingsOf(const RectTransform& r) {
     return {r.anchorMin, r.anchorMax, r.sizeDelta, r.anchoredPosition, r.writtenLocal_, r.written_};
 }
 
+// Sizes first: a fitter sizes this element, a group then places the children
+// inside it. Notes whether anything they write changed.
 void LayoutPass::RunFitters(engine::GameObject& object, std::uint32_t present) {
     NoteRects(object);
     RunFitterComponents(object, present);
@@ -338,7 +338,8 @@ void LayoutPass::Visit(engine::GameObject& object, const detail::Placement& pare
 
     // A nested canvas with its own sorting starts a batch.
     if (canvas && canvas->enabled()) {
-        if (canvas->overrideSorting && !rootCanvas) state.batch = updating_ ? contexts_[record].childBatch : NewBatch(*canvas);
+        if (canvas->overrideSorting && !rootCanvas)
+            state.batch = updating_ ? contexts_[record].childBatch : NewBatch(*canvas);
         state.referencePixelsPerUnit = canvas->referencePixelsPerUnit;
     }
     if (recording_) contexts_[record].childBatch = state.batch;

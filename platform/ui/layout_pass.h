@@ -2,6 +2,13 @@
 // every object, optionally writes the placements into the Transforms, and
 // lists the graphics in drawing order with their clip, alpha and ray-cast
 // settings. Ray casts and the draw list are both built from it.
+//
+// The pass the UI system's Layout() runs also watches what it read (see
+// LayoutWatch). A later run with the same structure and the same fitter
+// results lays out again only the subtrees whose fields changed (none in a
+// steady frame) and keeps everything else; a change a fitter or layout group
+// could see needs a full run. Either way the result has the bits a full run
+// gives.
 #pragma once
 
 #include <cstdint>

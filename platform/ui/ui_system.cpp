@@ -82,8 +82,9 @@ std::uint64_t UISystem::skippedLayouts() const { return layoutPass_->skippedRuns
 // gets a pass of its own.
 template <class Use>
 auto UISystem::WithQueryPass(const Canvas* onlyCanvas, Use use) {
-    // Nothing changed since a layout that changed nothing: a new pass would
-    // give that layout's batches.
+    // Nothing changed since the last layout, which changed nothing: a new
+    // pass would give that layout's batches. (Nothing a query's user runs
+    // lays out the UI, so the batches hold still while they are read.)
     if (!onlyCanvas && layoutPass_->KeepsLastRun()) return use(*layoutPass_);
     if (queryPassInUse_) {
         LayoutPass pass(*this);
