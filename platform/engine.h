@@ -24,6 +24,7 @@
 #pragma once
 
 #include <concepts>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -219,6 +220,14 @@ public:
         requires std::derived_from<T, EngineService>
     T* FindService() const;
 
+    // ---- structure ----
+    // Bumped whenever an object is made, moved, activated or deactivated or
+    // destroyed, or a component is added, enabled, disabled or destroyed
+    // (also when its OnEnable or OnDisable is delivered).
+    // Anything else (transform and component fields) is plain field writes;
+    // a cache of the hierarchy (the UI layout's) compares those itself.
+    std::uint64_t structureVersion() const { return structureVersion_; }
+
 private:
     // Implementation details live in platform/core/*.cpp.
     friend class BuildScope;
@@ -272,6 +281,17 @@ private:
     bool inStep_ = false, inFixedStep_ = false;
 
     // Scene.
+    std::uint64_t structureVersion_ = 0;
+    // The last answers of FindObjectOfType, by type, at a structure version.
+    struct FoundByType {
+        std::type_index type = std::type_index(typeid(void));
+        bool includeInactive = false;
+        std::uint64_t version = ~std::uint64_t{0};
+        void* found = nullptr;
+    };
+    mutable std::vector<FoundByType> foundByType_;
+    mutable std::size_t nextFoundSlot_ = 0;
+    FoundByType& FoundSlot(std::type_index type, bool includeInactive) const;
     std::vector<std::unique_ptr<GameObject>> roots_;
     std::vector<Component*> enabled_;     // registry of enabled components, OnEnable order; null = removed
     int iterating_ = 0;                   // passes over enabled_ in progress
@@ -330,11 +350,17 @@ void Engine::VisitObjects(F&& fn, bool includeInactive) const {
 
 template <class T>
 T* Engine::FindObjectOfType(bool includeInactive) const {
+    // What the walk finds depends on the structure alone, so its answer is
+    // kept until the structure version moves.
+    FoundByType& slot = FoundSlot(std::type_index(typeid(T)), includeInactive);
+    if (slot.version == structureVersion_) return static_cast<T*>(slot.found);
     T* found = nullptr;
     VisitObjects([&](GameObject& o) {
         found = o.GetComponent<T>();
         return found == nullptr;
     }, includeInactive);
+    slot.version = structureVersion_;
+    slot.found = found;
     return found;
 }
 

@@ -108,6 +108,7 @@ public:
 private:
     friend class UISystem;
     friend struct LayoutPass;
+    friend class LayoutWatch;
     // Last pivot position the layout wrote into the Transform; a difference
     // from the Transform's value is a move made by game code.
     Vector2 writtenLocal_{};

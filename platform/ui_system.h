@@ -11,6 +11,7 @@
 // system when enabled, so a headless run lays out its UI without a renderer.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -43,6 +44,12 @@ public:
     // Writes every RectTransform's pivot into its Transform for the current
     // screen size (the frame hooks call it; safe to call any time).
     void Layout();
+    // A layout finds out whether anything it reads changed since a layout
+    // that changed nothing, and if not, keeps that layout's result (the same
+    // bits a full layout gives). False: every layout is a full one.
+    bool skipSteadyLayout = true;
+    // Layouts that kept the result of the one before (see skipSteadyLayout).
+    std::uint64_t skippedLayouts() const;
     // Every raycast target under the point, top-most first. Elements that
     // are inactive, disabled, clipped away, or under a canvas group that does
     // not block ray casts are skipped. `onlyCanvas`: one root canvas's tree.

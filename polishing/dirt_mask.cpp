@@ -23,6 +23,14 @@ int ClearSpan(engine::Color32* p, int n) {
     return dirty;
 }
 
+// Dirty pixels in [p, p + n) whose bit in `counted` (from `first` on) is set.
+int CountedDirtyIn(const engine::Color32* p, int n, const std::vector<bool>& counted, std::size_t first) {
+    int dirty = 0;
+    auto bit = counted.begin() + static_cast<std::ptrdiff_t>(first);
+    for (int i = 0; i < n; ++i, ++bit) dirty += (*bit && IsDirty(p[i])) ? 1 : 0;
+    return dirty;
+}
+
 }  // namespace
 
 MaskPixel TexturePixel(engine::Vector2 uv, int width, int height) {
@@ -43,8 +51,17 @@ void DirtMask::PrepareDisc(int radius) {
     }
 }
 
-int DirtMask::EraseDisc(int cx, int cy, int radius) {
+int DirtMask::EraseDisc(int cx, int cy, int radius) { return EraseDisc(cx, cy, radius, nullptr, nullptr); }
+
+int DirtMask::EraseDisc(int cx, int cy, int radius, const std::vector<bool>& counted, long long& countedDirty) {
+    return EraseDisc(cx, cy, radius, &counted, &countedDirty);
+}
+
+int DirtMask::EraseDisc(int cx, int cy, int radius, const std::vector<bool>* counted, long long* countedDirty) {
     const int w = width(), h = height();
+    if (countedDirty) *countedDirty = 0;
+    // A set of the wrong size counts every pixel, as CountDirtyIn does.
+    if (counted && counted->size() != static_cast<std::size_t>(pixelCount())) counted = nullptr;
     if (radius < 0 || w <= 0 || h <= 0) return 0;
     PrepareDisc(radius);
     // Rows of the disc that lie inside the mask (64-bit: cx, cy may be far out).
@@ -60,7 +77,13 @@ int DirtMask::EraseDisc(int cx, int cy, int radius) {
         const long long x0 = std::max<long long>(0, static_cast<long long>(cx) - half);
         const long long x1 = std::min<long long>(w - 1, static_cast<long long>(cx) + half);
         if (x0 > x1) continue;
-        dirty += ClearSpan(pixels + y * w + x0, static_cast<int>(x1 - x0 + 1));
+        const int n = static_cast<int>(x1 - x0 + 1);
+        if (countedDirty)
+            *countedDirty += counted ? CountedDirtyIn(pixels + y * w + x0, n, *counted, static_cast<std::size_t>(y * w + x0))
+                                     : 0;
+        const int spanDirty = ClearSpan(pixels + y * w + x0, n);
+        if (countedDirty && !counted) *countedDirty += spanDirty;
+        dirty += spanDirty;
         touched.Include(engine::PixelRect{static_cast<int>(x0), static_cast<int>(y), static_cast<int>(x1 + 1),
                                           static_cast<int>(y + 1)});
     }

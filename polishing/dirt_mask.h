@@ -42,6 +42,11 @@ public:
     // Erases every pixel at Euclidean distance <= radius from (cx, cy) and
     // returns how many of them were dirty. A negative radius erases nothing.
     int EraseDisc(int cx, int cy, int radius);
+    // The same, and `countedDirty` is set to how many of the erased dirty
+    // pixels have their bit set in `counted` (one bit a pixel; a set of
+    // another size counts them all), so a count of the dirt left in a region
+    // can follow the strokes without scanning the mask.
+    int EraseDisc(int cx, int cy, int radius, const std::vector<bool>& counted, long long& countedDirty);
 
     // Erases mask pixel (cx - i, cy - j) for every brush pixel (i, j) whose
     // alpha is not 0 (the brush is applied mirrored in both axes); returns
@@ -55,6 +60,7 @@ private:
     // Half widths of the disc rows for radius_: row dy spans dx in
     // [-halfWidths_[dy + r], +halfWidths_[dy + r]].
     void PrepareDisc(int radius);
+    int EraseDisc(int cx, int cy, int radius, const std::vector<bool>* counted, long long* countedDirty);
 
     std::shared_ptr<engine::Texture2D> texture_;
     int radius_ = -1;

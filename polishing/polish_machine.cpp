@@ -96,6 +96,7 @@ void PolishMachine::PrepareMask() {
     const std::shared_ptr<engine::Mesh> mesh = screen ? screen->GetPolishedMesh() : nullptr;
     _coverage = polishing::UvCoverage(mesh.get(), maskTexture->width(), maskTexture->height());
     _coveredDirtAtStart = polishing::CountDirtyIn(maskTexture->GetPixels32(), _coverage);
+    _coveredDirtLeft = polishing::CountDirtyIn(_alphaTexture->GetPixels32(), _coverage);
     _dirtTarget = 1;
     SetDirtStrength(1);
     // Until the first stroke the stone shows the untouched mask.
@@ -226,13 +227,15 @@ void PolishMachine::EraseAt(engine::Vector2 uv) {
     if (!_alphaTexture) return;
 
     const polishing::MaskPixel centre = polishing::TexturePixel(uv, _mask.width(), _mask.height());
-    const int dirty = _mask.EraseDisc(centre.x, centre.y, eraserRadius);
+    long long coveredErased = 0;
+    const int dirty = _mask.EraseDisc(centre.x, centre.y, eraserRadius, _coverage, coveredErased);
+    _coveredDirtLeft -= coveredErased;
     if (dirty > 0 && GemIndexToCheck() >= 0) {
         if (ToolsPickerWidget::Instance) ToolsPickerWidget::Instance->Hide();
         for (int i = 0; i < dirty; ++i) CountCleanedPixel();
     }
     if (dirty > 0 && _coveredDirtAtStart > 0) {
-        const float left = static_cast<float>(polishing::CountDirtyIn(_alphaTexture->GetPixels32(), _coverage)) /
+        const float left = static_cast<float>(_coveredDirtLeft) /
                            static_cast<float>(_coveredDirtAtStart);
         _dirtTarget = polishing::DirtStrength(_progressValue, left);
     }

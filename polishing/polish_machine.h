@@ -150,6 +150,7 @@ private:
     bool _referenceReported = false;  // a missing clean percent was logged
     float _idleSeconds = 0;           // seconds since the last stroke on the stone
     std::vector<bool> _coverage;      // mask pixels the stone's texture layout shows
+    long long _coveredDirtLeft = 0;   // dirty pixels of the mask under _coverage, kept by each erase
     long long _coveredDirtAtStart = 0;  // dirty pixels among them before polishing
     float _dirtStrength = 1;          // what the material draws now
     float _dirtTarget = 1;            // what it eases to

@@ -19,10 +19,35 @@ Camera* Camera::main(Engine& engine) {
     return nullptr;
 }
 
+namespace {
+
+// The active and enabled cameras in hierarchy order, found again only when
+// the engine's structure changed: the list is asked for every frame, and a
+// walk over every object for it cost more than the rest of the camera code.
+class CameraList : public EngineService {
+public:
+    explicit CameraList(Engine&) {}
+    const std::vector<Camera*>& Of(Engine& engine) {
+        if (version_ != engine.structureVersion() || !filled_) {
+            cameras_.clear();
+            for (Camera* camera : engine.FindObjectsOfType<Camera>())
+                if (camera->isActiveAndEnabled()) cameras_.push_back(camera);
+            version_ = engine.structureVersion();
+            filled_ = true;
+        }
+        return cameras_;
+    }
+
+private:
+    std::uint64_t version_ = 0;
+    bool filled_ = false;
+    std::vector<Camera*> cameras_;
+};
+
+}  // namespace
+
 std::vector<Camera*> Camera::allCameras(Engine& engine) {
-    std::vector<Camera*> cameras;
-    for (Camera* camera : engine.FindObjectsOfType<Camera>())
-        if (camera->isActiveAndEnabled()) cameras.push_back(camera);
+    std::vector<Camera*> cameras = engine.GetService<CameraList>().Of(engine);
     std::stable_sort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
     return cameras;
 }

@@ -12,6 +12,7 @@ Engine& Component::engine() const { return gameObject_->engine(); }
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
+    if (gameObject_) ++engine().structureVersion_;
     if (gameObject_ && !isTransform_) engine().SyncComponent(*this);
 }
 

@@ -177,6 +177,7 @@ void Engine::ApplyScreenLoad(const std::string& name) {
         Component* c = ref.get();
         if (!c || !c->enabledDelivered_) continue;
         c->enabledDelivered_ = false;
+        ++structureVersion_;
         Unregister(*c);
         Guarded(callDepth_, "OnDisable", [&] { c->OnDisable(); });
     }

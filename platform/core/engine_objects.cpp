@@ -32,6 +32,7 @@ GameObject& Engine::NewObject(std::string name, GameObject* parent, bool asTempl
     object.template_ = asTemplate;
     object.parent_ = parent;
     (parent ? parent->children_ : roots_).push_back(std::move(owned));
+    ++structureVersion_;
     return object;
 }
 
@@ -81,6 +82,7 @@ GameObject& Engine::InstantiateObject(const GameObject& original, Transform* par
     GameObject* parentObject = parent ? &parent->gameObject() : nullptr;
     copy.parent_ = parentObject;
     (parentObject ? parentObject->children_ : roots_).push_back(std::move(owned));
+    ++structureVersion_;
     if (position) copy.transform().SetPosition(*position);
     if (rotation) copy.transform().SetRotation(*rotation);
 
@@ -116,6 +118,22 @@ Component* Engine::InstantiateComponent(const Component& original, Transform* pa
 
 // ---- hierarchy ----
 
+Engine::FoundByType& Engine::FoundSlot(std::type_index type, bool includeInactive) const {
+    for (FoundByType& slot : foundByType_)
+        if (slot.type == type && slot.includeInactive == includeInactive) return slot;
+    // A few types are looked up again and again; others take turns in the
+    // last slots.
+    constexpr std::size_t kSlots = 16;
+    FoundByType fresh;
+    fresh.type = type;
+    fresh.includeInactive = includeInactive;
+    if (foundByType_.size() < kSlots) return foundByType_.emplace_back(fresh);
+    FoundByType& slot = foundByType_[nextFoundSlot_];
+    nextFoundSlot_ = (nextFoundSlot_ + 1) % kSlots;
+    slot = fresh;
+    return slot;
+}
+
 std::vector<std::unique_ptr<GameObject>>& Engine::SiblingsOf(const GameObject& object) {
     return object.parent_ ? object.parent_->children_ : roots_;
 }
@@ -124,6 +142,7 @@ void Engine::MoveObject(GameObject& object, GameObject* newParent, int siblingIn
     auto& from = SiblingsOf(object);
     auto it = std::find_if(from.begin(), from.end(), [&](const auto& p) { return p.get() == &object; });
     if (it == from.end()) return;  // already released
+    ++structureVersion_;
     std::unique_ptr<GameObject> owned = std::move(*it);
     from.erase(it);
     if (newParent) {
@@ -172,6 +191,7 @@ void Engine::SyncComponent(Component& c) {
     const bool want = active && c.enabled_;
     if (want && !c.enabledDelivered_) {
         c.enabledDelivered_ = true;
+        ++structureVersion_;
         Register(c);
         if (!c.started_ && !c.startQueued_) {
             c.startQueued_ = true;
@@ -180,6 +200,7 @@ void Engine::SyncComponent(Component& c) {
         Guarded(callDepth_, "OnEnable", [&] { c.OnEnable(); });
     } else if (!want && c.enabledDelivered_) {
         c.enabledDelivered_ = false;
+        ++structureVersion_;
         Unregister(c);
         Guarded(callDepth_, "OnDisable", [&] { c.OnDisable(); });
     }
@@ -265,6 +286,7 @@ void Engine::DestroyImmediate(Component& component) { TeardownComponent(componen
 
 void Engine::Teardown(GameObject& root) {
     if (!root.alive() || root.destroying_) return;
+    ++structureVersion_;
     std::vector<GameObject*> objects{&root};
     for (std::size_t i = 0; i < objects.size(); ++i)
         for (const auto& child : objects[i]->children_) objects.push_back(child.get());
@@ -331,6 +353,7 @@ void Engine::TeardownComponent(Component& c) {
         return;
     }
     if (!c.alive() || c.destroying_) return;
+    ++structureVersion_;
     Ref<Component> ref(&c);
     c.destroying_ = true;
     if (c.enabledDelivered_) {

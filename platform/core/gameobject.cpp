@@ -36,6 +36,7 @@ bool GameObject::isTemplate() const {
 void GameObject::SetActive(bool active) {
     if (activeSelf_ == active || destroying_ || !alive()) return;
     activeSelf_ = active;
+    ++engine_->structureVersion_;
     engine_->SyncTree(*this);
 }
 
@@ -44,6 +45,7 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
     c.gameObject_ = this;
     componentTagBits_ |= c.typeTagBits();
     components_.push_back(std::move(component));
+    ++engine_->structureVersion_;
     if (!destroying_) engine_->SyncComponent(c);
 }
 

@@ -76,15 +76,30 @@ int LayoutPass::NewBatch(const Canvas& canvas) {
     b.sortingOrder = canvas.sortingOrder;
     HierarchyKeyInto(canvas.gameObject(), b.hierarchyKey);
     b.elements.clear();
+    b.created = static_cast<int>(batchCount_);
     return static_cast<int>(batchCount_++);
 }
 
 void LayoutPass::Run(bool syncTransforms, const Canvas* onlyCanvas) {
+    const bool watching = syncTransforms && !onlyCanvas && system.skipSteadyLayout;
     sync = syncTransforms;
     changedSettings = false;
+    SortedRootCanvases(system.canvases_, roots_);
+    if (watching && steady_ && UpdateChangedSubtrees()) {
+        ++skippedRuns;
+        return;
+    }
+    steady_ = false;
     batchCount_ = 0;
     effects.clear();
-    SortedRootCanvases(system.canvases_, roots_);
+    recording_ = watching;
+    if (recording_) {
+        watch_.Begin(system.engine(), roots_);
+        fitterObjects_.clear();
+        contexts_.clear();
+        viewportPool_.clear();
+        fitterDepth_ = 0;
+    }
     for (const RootCanvasEntry& root : roots_) {
         Canvas* canvas = root.canvas;
         if (onlyCanvas && canvas != onlyCanvas) continue;
@@ -100,24 +115,107 @@ void LayoutPass::Run(bool syncTransforms, const Canvas* onlyCanvas) {
         if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
         return a.hierarchyKey < b.hierarchyKey;
     });
+    if (recording_) {
+        // Objects this pass moved differ from what it noted, so the next run
+        // lays them out again and finds them settled.
+        steady_ = !changedSettings;
+        batchSlot_.assign(batches.size(), 0);
+        for (std::size_t i = 0; i < batches.size(); ++i)
+            batchSlot_[static_cast<std::size_t>(batches[i].created)] = i;
+    }
+    recording_ = false;
+}
+
+bool LayoutPass::UpdateChangedSubtrees() {
+    if (!watch_.FrameUnchanged(system.engine(), roots_)) return false;
+    changedTops_.clear();
+    for (std::size_t i = 0; i < contexts_.size();) {
+        if (watch_.ObjectUnchanged(i)) {
+            ++i;
+            continue;
+        }
+        if (contexts_[i].nearFitter) return false;
+        changedTops_.push_back(i);
+        i = contexts_[i].end;
+    }
+    // Fitters never read these subtrees, so their runs hold or not alike
+    // before and after them; a full pass, if one is needed, starts from
+    // untouched state.
+    if (!FittersHold()) return false;
+    updating_ = true;
+    for (std::size_t top : changedTops_) {
+        const VisitContext& c = contexts_[top];
+        viewports_.assign(viewportPool_.begin() + c.viewportsBegin,
+                          viewportPool_.begin() + c.viewportsBegin + c.viewportsCount);
+        cursor_ = top;
+        const detail::Placement parent = c.parent;
+        Visit(watch_.TransformOf(top).gameObject(), parent, c.state, viewports_);
+    }
+    updating_ = false;
+    return true;
+}
+
+bool LayoutPass::KeepsLastRun() {
+    if (!steady_ || !system.skipSteadyLayout) return false;
+    SortedRootCanvases(system.canvases_, roots_);
+    return SteadySinceLastRun();
+}
+
+bool LayoutPass::SteadySinceLastRun() { return watch_.Unchanged(system.engine(), roots_) && FittersHold(); }
+
+bool LayoutPass::FittersHold() {
+    for (const FitterObject& f : fitterObjects_) {
+        NoteRects(*f.object);
+        rectBits_.clear();
+        for (const RectTransform* r : rects_) rectBits_.push_back(LayoutWatch::BitsOf(*r));
+        RunFitterComponents(*f.object, f.present);
+        bool same = true;
+        for (std::size_t i = 0; i < rects_.size() && same; ++i)
+            same = rects_[i]->alive() && LayoutWatch::BitsOf(*rects_[i]) == rectBits_[i];
+        if (same) continue;
+        for (std::size_t i = 0; i < rects_.size(); ++i) {
+            if (!rects_[i]->alive()) continue;
+            RectTransform& r = *rects_[i];
+            const RectSettings& was = settings_[i];
+            r.anchorMin = was.anchorMin;
+            r.anchorMax = was.anchorMax;
+            r.sizeDelta = was.sizeDelta;
+            r.anchoredPosition = was.anchoredPosition;
+            r.writtenLocal_ = was.writtenLocal;
+            r.written_ = was.written;
+        }
+        steady_ = false;
+        return false;
+    }
+    return true;
+}
+
+LayoutPass::RectSettings LayoutPass::SettingsOf(const RectTransform& r) {
+    return {r.anchorMin, r.anchorMax, r.sizeDelta, r.anchoredPosition, r.writtenLocal_, r.written_};
 }
 
 // Sizes first: a fitter sizes this element, a group then places the children
 // inside it. Notes whether anything they write changed.
 void LayoutPass::RunFitters(engine::GameObject& object, std::uint32_t present) {
-    detail::ComponentKinds& kinds = *system.kinds_;
-    auto settingsOf = [](const RectTransform& r) {
-        return RectSettings{r.anchorMin, r.anchorMax, r.sizeDelta, r.anchoredPosition, r.writtenLocal_, r.written_};
-    };
-    // This object's rectangle and its children's: all a fitter or a group writes.
+    NoteRects(object);
+    RunFitterComponents(object, present);
+    for (std::size_t i = 0; i < rects_.size() && !changedSettings; ++i)
+        if (!rects_[i]->alive() || !(SettingsOf(*rects_[i]) == settings_[i])) changedSettings = true;
+}
+
+// This object's rectangle and its children's: all a fitter or a group writes.
+void LayoutPass::NoteRects(engine::GameObject& object) {
     rects_.clear();
     settings_.clear();
     if (RectTransform* own = object.GetComponent<RectTransform>()) rects_.push_back(own);
     const engine::Transform& t = object.transform();
     for (int i = 0; i < t.childCount(); ++i)
         if (RectTransform* r = t.GetChild(i).gameObject().GetComponent<RectTransform>()) rects_.push_back(r);
-    for (const RectTransform* r : rects_) settings_.push_back(settingsOf(*r));
+    for (const RectTransform* r : rects_) settings_.push_back(SettingsOf(*r));
+}
 
+void LayoutPass::RunFitterComponents(engine::GameObject& object, std::uint32_t present) {
+    detail::ComponentKinds& kinds = *system.kinds_;
     if (present & detail::kSizeFitter)
         for (const auto& owned : object.components()) {
             engine::Component* c = owned.get();
@@ -130,9 +228,25 @@ void LayoutPass::RunFitters(engine::GameObject& object, std::uint32_t present) {
             if (!c->alive() || !c->enabled()) continue;
             if (kinds.Of(*c) & detail::kLayoutGroup) static_cast<LayoutGroup*>(c)->ArrangeChildren();
         }
+}
 
-    for (std::size_t i = 0; i < rects_.size() && !changedSettings; ++i)
-        if (!rects_[i]->alive() || !(settingsOf(*rects_[i]) == settings_[i])) changedSettings = true;
+void LayoutPass::PlaceElement(Element& e, engine::GameObject& object, Graphic* graphic,
+                              const detail::Placement& placement, const RectTransform* rt, const State& state,
+                              const Batch& batch) {
+    e.object = &object;
+    e.graphic = graphic;
+    e.geometry.toScreen = placement.toScreen;
+    e.geometry.rect = placement.rect;
+    if (rt) e.geometry.pivot = rt->pivot;
+    e.geometry.scaleFactor = placement.scaleFactor;
+    e.geometry.referencePixelsPerUnit = state.referencePixelsPerUnit;
+    e.geometry.system = &system;
+    e.clip = state.clip;
+    e.hasClip = state.hasClip;
+    e.alpha = state.alpha;
+    e.blocksRaycasts = state.blocksRaycasts;
+    e.canvas = batch.canvas;
+    e.sortingOrder = batch.sortingOrder;
 }
 
 void LayoutPass::Visit(engine::GameObject& object, const detail::Placement& parent, State state,
@@ -160,10 +274,34 @@ void LayoutPass::Visit(engine::GameObject& object, const detail::Placement& pare
         if ((k & detail::kRectMask) && !mask) mask = static_cast<RectMask2D*>(c);
         if ((k & detail::kScrollRect) && !scroll) scroll = static_cast<ScrollRect*>(c);
         if (k & detail::kGraphic) graphics_.push_back(static_cast<Graphic*>(c));
-        if (k & detail::kMeshEffect) effects.push_back(static_cast<BaseMeshEffect*>(c));
+        if ((k & detail::kMeshEffect) && !updating_) effects.push_back(static_cast<BaseMeshEffect*>(c));
         if (k & detail::kCanvasGroup) groups_.push_back(static_cast<CanvasGroup*>(c));
     }
     const bool rootCanvas = canvas && detail::IsRootCanvasObject(object);
+
+    const bool fitterHere = present & (detail::kSizeFitter | detail::kLayoutGroup);
+    std::size_t record = 0;
+    const std::size_t fittersBefore = fitterObjects_.size();
+    if (recording_) {
+        record = watch_.NoteObject(object.transform(), rt);
+        VisitContext& c = contexts_.emplace_back();
+        c.parent = parent;
+        c.state = state;
+        c.viewportsBegin = static_cast<std::uint32_t>(viewportPool_.size());
+        c.viewportsCount = static_cast<std::uint32_t>(viewports.size());
+        viewportPool_.insert(viewportPool_.end(), viewports.begin(), viewports.end());
+        c.nearFitter = fitterHere || fitterDepth_ > 0;
+        if (canvas) watch_.NoteCanvas(*canvas);
+        for (const CanvasGroup* group : groups_) watch_.NoteGroup(*group);
+        if (scroll) watch_.NoteScroll(*scroll);
+        if (fitterHere) {
+            fitterObjects_.push_back({&object, present});
+            ++fitterDepth_;
+        }
+    } else if (updating_) {
+        record = cursor_++;
+        watch_.RenoteObject(record);
+    }
 
     if (present & (detail::kSizeFitter | detail::kLayoutGroup)) RunFitters(object, present);
 
@@ -200,9 +338,11 @@ void LayoutPass::Visit(engine::GameObject& object, const detail::Placement& pare
 
     // A nested canvas with its own sorting starts a batch.
     if (canvas && canvas->enabled()) {
-        if (canvas->overrideSorting && !rootCanvas) state.batch = NewBatch(*canvas);
+        if (canvas->overrideSorting && !rootCanvas)
+            state.batch = updating_ ? contexts_[record].childBatch : NewBatch(*canvas);
         state.referencePixelsPerUnit = canvas->referencePixelsPerUnit;
     }
+    if (recording_) contexts_[record].childBatch = state.batch;
 
     // Clipping: masks and scroll-view viewports.
     bool clipsHere = mask && mask->enabled();
@@ -220,35 +360,45 @@ void LayoutPass::Visit(engine::GameObject& object, const detail::Placement& pare
     }
 
     if (!graphics_.empty()) {
-        Batch& batch = batches[static_cast<std::size_t>(state.batch)];
+        const std::size_t batchIndex =
+            updating_ ? batchSlot_[static_cast<std::size_t>(state.batch)] : static_cast<std::size_t>(state.batch);
+        Batch& batch = batches[batchIndex];
         const auto effectsCount = static_cast<std::uint32_t>(effects.size() - effectsBegin);
+        if (recording_) {
+            contexts_[record].elementBatch = state.batch;
+            contexts_[record].elementStart = static_cast<std::uint32_t>(batch.elements.size());
+        }
+        std::size_t slot = updating_ ? contexts_[record].elementStart : 0;
         for (Graphic* graphic : graphics_) {
             if (!graphic->enabled()) continue;
+            if (updating_) {
+                // Same graphics in the same order: the structure did not change.
+                Element& e = batch.elements[slot++];
+                const std::uint32_t begin = e.effectsBegin, count = e.effectsCount;
+                e = Element{};
+                PlaceElement(e, object, graphic, placement, rt, state, batch);
+                e.effectsBegin = begin;
+                e.effectsCount = count;
+                continue;
+            }
             Element& e = batch.elements.emplace_back();
-            e.object = &object;
-            e.graphic = graphic;
-            e.geometry.toScreen = placement.toScreen;
-            e.geometry.rect = placement.rect;
-            if (rt) e.geometry.pivot = rt->pivot;
-            e.geometry.scaleFactor = placement.scaleFactor;
-            e.geometry.referencePixelsPerUnit = state.referencePixelsPerUnit;
-            e.geometry.system = &system;
-            e.clip = state.clip;
-            e.hasClip = state.hasClip;
-            e.alpha = state.alpha;
-            e.blocksRaycasts = state.blocksRaycasts;
-            e.canvas = batch.canvas;
-            e.sortingOrder = batch.sortingOrder;
+            PlaceElement(e, object, graphic, placement, rt, state, batch);
             e.effectsBegin = static_cast<std::uint32_t>(effectsBegin);
             e.effectsCount = effectsCount;
         }
-    } else {
+    } else if (!updating_) {
         effects.resize(effectsBegin);  // no element refers to them
     }
 
     engine::Transform& t = object.transform();
     for (int i = 0; i < t.childCount(); ++i) Visit(t.GetChild(i).gameObject(), placement, state, viewports);
     viewports.resize(viewportsBefore);
+    if (recording_) {
+        if (fitterHere) --fitterDepth_;
+        VisitContext& c = contexts_[record];
+        c.end = static_cast<std::uint32_t>(contexts_.size());
+        if (fitterObjects_.size() > fittersBefore) c.nearFitter = true;  // a fitter below
+    }
 }
 
 }  // namespace ui

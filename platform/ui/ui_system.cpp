@@ -75,11 +75,17 @@ void UISystem::Layout() {
     layoutPass_->Run(true);
 }
 
+std::uint64_t UISystem::skippedLayouts() const { return layoutPass_->skippedRuns; }
+
 // Ray casts and the draw list run their own pass (no Transform writes) in a
 // reused one; a call made while it is in use (from a graphic's Prepare, say)
 // gets a pass of its own.
 template <class Use>
 auto UISystem::WithQueryPass(const Canvas* onlyCanvas, Use use) {
+    // Nothing changed since the last layout, which changed nothing: a new
+    // pass would give that layout's batches. (Nothing a query's user runs
+    // lays out the UI, so the batches hold still while they are read.)
+    if (!onlyCanvas && layoutPass_->KeepsLastRun()) return use(*layoutPass_);
     if (queryPassInUse_) {
         LayoutPass pass(*this);
         pass.Run(false, onlyCanvas);

@@ -1,4 +1,5 @@
 #include "polishing/dirt_mask.h"
+#include "polishing/dirt_strength.h"
 
 #include <gtest/gtest.h>
 
@@ -64,6 +65,34 @@ INSTANTIATE_TEST_SUITE_P(
                       DiscCase{"wider_than_mask", 6, 4, 2, 2, 9}, DiscCase{"one_row_mask", 20, 1, 19, 0, 3},
                       DiscCase{"far_outside", 16, 16, 100, -100, 5}, DiscCase{"negative_radius", 16, 16, 8, 8, -1}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The dirt left under a coverage, kept by subtracting what each disc erased
+// under it, always equals a full recount: over clean and dirty pixels, discs
+// crossing the edges or overlapping earlier ones, and a coverage of the
+// wrong size (which counts every pixel, as CountDirtyIn does).
+TEST(DirtMask, CountedEraseFollowsAFullRecountOfTheCoveredDirt) {
+    const int w = 23, h = 17;
+    for (const std::size_t coverageSize : {static_cast<std::size_t>(w * h), static_cast<std::size_t>(w * h - 1)}) {
+        auto texture = Mask(w, h);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                if ((x * 7 + y * 3) % 5 == 0) texture->SetPixel32(x, y, Color32{});
+        texture->Apply();
+        std::vector<bool> coverage(coverageSize);
+        for (std::size_t i = 0; i < coverage.size(); ++i) coverage[i] = (i * 13) % 7 < 4;
+        DirtMask mask(texture);
+        long long left = polishing::CountDirtyIn(texture->GetPixels32(), coverage);
+        const int discs[][3] = {{5, 5, 3}, {6, 5, 3}, {0, 8, 4}, {22, 16, 5}, {-2, 3, 3}, {11, 8, 0},
+                                {30, 30, 2}, {11, 8, 9}, {11, 8, 9}, {3, 14, -1}};
+        for (const auto& d : discs) {
+            long long erased = -1;
+            mask.EraseDisc(d[0], d[1], d[2], coverage, erased);
+            left -= erased;
+            EXPECT_EQ(left, polishing::CountDirtyIn(texture->GetPixels32(), coverage))
+                << "disc at " << d[0] << "," << d[1] << " radius " << d[2] << ", coverage of " << coverageSize;
+        }
+    }
+}
 
 // A disc over pixels that are already clean counts nothing and leaves the
 // texture with nothing to upload; a dirty disc marks only its rectangle.

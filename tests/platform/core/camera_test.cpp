@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -178,6 +179,43 @@ TEST_F(CameraTest, PostRenderOfAllCamerasRunsByDepth) {
         c->onPostRender.Subscribe([&order, c] { order.push_back(c->gameObject().name); });
     Camera::RaisePostRenderAll(engine);
     EXPECT_EQ(order, (std::vector<std::string>{"Early", "Late"}));
+}
+
+// The camera list is kept between calls; every change of which cameras are
+// active and enabled shows in the next call, and depth is read each time.
+TEST_F(CameraTest, AllCamerasFollowsEveryChangeOfTheCameras) {
+    Camera& a = MakeCamera("A", {});
+    Camera& b = MakeCamera("B", {});
+    GameObject& holder = engine.CreateObject("Holder");
+    auto names = [&] {
+        std::string out;
+        for (Camera* c : Camera::allCameras(engine)) out += c->gameObject().name;
+        return out;
+    };
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        const char* expected;
+    };
+    Camera* made = nullptr;
+    const Step steps[] = {
+        {"start", [] {}, "AB"},
+        {"disabled", [&] { a.SetEnabled(false); }, "B"},
+        {"enabled", [&] { a.SetEnabled(true); }, "AB"},
+        {"depth", [&] { a.depth = 3; }, "BA"},
+        {"deactivated", [&] { b.gameObject().SetActive(false); }, "A"},
+        {"activated", [&] { b.gameObject().SetActive(true); }, "BA"},
+        {"added", [&] { made = &holder.AddComponent<Camera>(); }, "BHolderA"},
+        {"parent deactivated", [&] { holder.SetActive(false); }, "BA"},
+        {"parent activated", [&] { holder.SetActive(true); }, "BHolderA"},
+        {"component destroyed", [&] { engine.DestroyImmediate(*made); }, "BA"},
+        {"object destroyed", [&] { engine.DestroyImmediate(b.gameObject()); }, "A"},
+        {"object made", [&] { MakeCamera("C", {}); }, "CA"},
+    };
+    for (const Step& step : steps) {
+        step.change();
+        EXPECT_EQ(names(), step.expected) << step.what;
+    }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/engine.h"
 
@@ -88,4 +89,54 @@ TEST(Lookups, AComponentDestroyedIsNotFoundAndANewOneIs) {
     Leaf& leaf = o.AddComponent<Leaf>();
     EXPECT_EQ(o.GetComponent<Base>(), &leaf);
     EXPECT_EQ(o.GetComponentInChildren<Derived>(), &leaf);
+}
+
+// FindObjectOfType keeps its answer while the structure is unchanged; after
+// every kind of structural change it must give what a fresh walk gives (the
+// first of FindObjectsOfType, which is never kept), active only or not.
+TEST(Lookups, FindObjectOfTypeFollowsEveryChangeOfTheScene) {
+    Engine e;
+    GameObject& a = e.CreateObject("a");
+    GameObject& b = e.CreateObject("b");
+    GameObject& child = e.CreateObject("child", &b.transform());
+    GameObject& holder = e.CreateObject("holder");
+    Derived* made = nullptr;
+    GameObject* copy = nullptr;
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+    };
+    const Step steps[] = {
+        {"nothing yet", [] {}},
+        {"added deep", [&] { child.AddComponent<Leaf>(); }},
+        {"added first", [&] { made = &a.AddComponent<Derived>(); }},
+        {"deactivated", [&] { a.SetActive(false); }},
+        {"parent deactivated", [&] { b.SetActive(false); }},
+        {"activated", [&] { a.SetActive(true); }},
+        {"disabled (still found)", [&] { made->SetEnabled(false); }},
+        {"moved behind", [&] { a.transform().SetAsLastSibling(); }},
+        {"parent activated", [&] { b.SetActive(true); }},
+        {"reparented", [&] { a.transform().SetParent(&holder.transform()); }},
+        {"component destroyed", [&] { e.DestroyImmediate(*child.GetComponent<Leaf>()); }},
+        {"copied", [&] { copy = &e.Instantiate(a); }},
+        {"object destroyed", [&] { e.DestroyImmediate(holder); }},
+        {"copy destroyed later", [&] {
+             e.Destroy(*copy);
+             e.Step(0.02f);
+         }},
+        {"template made", [&] { e.CreateTemplate("t").AddComponent<Leaf>(); }},
+        {"made again", [&] { e.CreateObject("last").AddComponent<Base>(); }},
+    };
+    for (const Step& step : steps) {
+        step.change();
+        for (bool inactive : {false, true}) {
+            const std::vector<Base*> all = e.FindObjectsOfType<Base>(inactive);
+            Base* expected = all.empty() ? nullptr : all.front();
+            EXPECT_EQ(e.FindObjectOfType<Base>(inactive), expected) << step.what << (inactive ? ", inactive too" : "");
+            // Asked twice in a row: the kept answer.
+            EXPECT_EQ(e.FindObjectOfType<Base>(inactive), expected) << step.what;
+            const std::vector<Leaf*> leaves = e.FindObjectsOfType<Leaf>(inactive);
+            EXPECT_EQ(e.FindObjectOfType<Leaf>(inactive), leaves.empty() ? nullptr : leaves.front()) << step.what;
+        }
+    }
 }
