@@ -8,7 +8,9 @@
 // the resident memory after each order and the peak, and after each order
 // where it is (anonymous or mapped files; the heap's bytes in use and free).
 //
-//   frame_bench [orders] [--profile] [--untuned-heap] [--load-frames]   (default 3)
+//   frame_bench [orders] [--profile] [--untuned-heap] [--load-frames] [--no-hold]   (default 3)
+// With --no-hold the frame that ends in a screen load draws the old screen
+// once more (as before DesktopWindow held that frame's picture).
 // With --load-frames each order change and the two frames after it are
 // printed one by one, split into the bot's look, the engine step without its
 // drawing (the screen load is in the step), the drawing ("held": the frame
@@ -122,12 +124,13 @@ void PrintProfile(const std::vector<std::string>& stepOrder, const std::map<std:
 
 int main(int argc, char** argv) {
     int orders = 3;
-    bool profile = false, tuneHeap = true, loadFrames = false;
+    bool profile = false, tuneHeap = true, loadFrames = false, hold = true;
     int reloads = 0;
     for (int i = 1; i < argc; ++i) {
         if (std::string_view(argv[i]) == "--profile") profile = true;
         else if (std::string_view(argv[i]) == "--untuned-heap") tuneHeap = false;
         else if (std::string_view(argv[i]) == "--load-frames") loadFrames = true;
+        else if (std::string_view(argv[i]) == "--no-hold") hold = false;
         else if (std::string_view(argv[i]) == "--reloads" && i + 1 < argc) reloads = std::max(1, std::atoi(argv[++i]));
         else orders = std::max(1, std::atoi(argv[i]));
     }
@@ -158,6 +161,7 @@ int main(int argc, char** argv) {
         renderMs += std::chrono::duration<double, std::milli>(Clock::now() - r0).count();
     });
     window.renderer()->SetProfiling(profile);
+    window.SetHoldBeforeLoads(hold);
     std::optional<engine::HeapTrimmer> trimmer;
     if (tuneHeap) trimmer.emplace(e);
     e.LoadScreen(content::kGameScreen);
