@@ -15,6 +15,17 @@ PixelBox Intersect(PixelBox a, PixelBox b) {
     return r.empty() ? PixelBox{} : r;
 }
 
+void Subtract(PixelBox a, PixelBox cut, std::vector<PixelBox>& out) {
+    if (a.empty()) return;
+    const PixelBox in = Intersect(a, cut);
+    if (in.empty()) return out.push_back(a);
+    // Bands above and below the cut, then the parts left and right of it.
+    if (a.y0 < in.y0) out.push_back({a.x0, a.y0, a.x1, in.y0});
+    if (in.y1 < a.y1) out.push_back({a.x0, in.y1, a.x1, a.y1});
+    if (a.x0 < in.x0) out.push_back({a.x0, in.y0, in.x0, in.y1});
+    if (in.x1 < a.x1) out.push_back({in.x1, in.y0, a.x1, in.y1});
+}
+
 long long Area(PixelBox a) { return static_cast<long long>(a.width()) * a.height(); }
 
 namespace {
@@ -65,9 +76,17 @@ void FrameRecord::AddBytes(const void* data, std::size_t size) {
     bytes_.insert(bytes_.end(), p, p + size);
 }
 
+void FrameRecord::EndParts(std::span<const PixelBox> boxes) {
+    PixelBox all;
+    for (const PixelBox& b : boxes) all = Union(all, b);
+    items_.push_back({start_, bytes_.size() - start_, all, {}, parts_.size(), boxes.size()});
+    parts_.insert(parts_.end(), boxes.begin(), boxes.end());
+}
+
 void FrameRecord::Clear() {
     bytes_.clear();
     items_.clear();
+    parts_.clear();
     kept_.clear();
     start_ = 0;
 }
@@ -75,7 +94,12 @@ void FrameRecord::Clear() {
 bool FrameRecord::Same(const FrameRecord& other, std::size_t mine, std::size_t theirs) const {
     const Item& a = items_[mine];
     const Item& b = other.items_[theirs];
-    return a.box == b.box && a.length == b.length &&
+    if (a.partCount != b.partCount ||
+        !std::equal(parts_.begin() + static_cast<std::ptrdiff_t>(a.parts),
+                    parts_.begin() + static_cast<std::ptrdiff_t>(a.parts + a.partCount),
+                    other.parts_.begin() + static_cast<std::ptrdiff_t>(b.parts)))
+        return false;
+    return a.box == b.box && a.cover == b.cover && a.length == b.length &&
            (a.length == 0 || std::memcmp(bytes_.data() + a.offset, other.bytes_.data() + b.offset, a.length) == 0);
 }
 
@@ -86,20 +110,39 @@ std::vector<PixelBox> FrameRecord::Damage(const FrameRecord& before, const Frame
     while (lead < n && lead < m && before.Same(after, lead, lead)) ++lead;
     std::size_t tail = 0;
     while (tail < n - lead && tail < m - lead && before.Same(after, n - 1 - tail, m - 1 - tail)) ++tail;
-    std::vector<PixelBox> damage;
-    auto add = [&](PixelBox box) {
-        if (!box.empty()) damage.push_back(box);
+    // Damage of the draws before `from` (in `after`'s order), less the
+    // covers of the same draws from there on: a pixel under such a cover is
+    // painted alike in both frames, then drawn over by the same draws or by
+    // draws whose own boxes are damage too.
+    std::vector<PixelBox> damage, pieces;
+    auto add = [&](const FrameRecord& record, std::size_t index, std::size_t from) {
+        const Item& item = record.items_[index];
+        if (item.box.empty()) return;
+        std::size_t first = damage.size();
+        if (item.partCount == 0) damage.push_back(item.box);
+        for (std::size_t p = item.parts; p < item.parts + item.partCount; ++p)
+            if (!record.parts_[p].empty()) damage.push_back(record.parts_[p]);
+        for (std::size_t k = from; k < m && first < damage.size(); ++k) {
+            const PixelBox cover = after.items_[k].cover;
+            if (cover.empty()) continue;
+            const bool same = k >= m - tail || (n == m && before.Same(after, k, k));
+            if (!same) continue;
+            pieces.clear();
+            for (std::size_t i = first; i < damage.size(); ++i) Subtract(damage[i], cover, pieces);
+            damage.resize(first);
+            damage.insert(damage.end(), pieces.begin(), pieces.end());
+        }
     };
     if (n == m) {
         // Equal counts: pair the rest one by one. A pixel outside every
         // differing pair's boxes is touched by the same draws in the same
         // order in both frames.
         for (std::size_t i = lead; i < n - tail; ++i)
-            if (!before.Same(after, i, i)) add(before.items_[i].box), add(after.items_[i].box);
+            if (!before.Same(after, i, i)) add(before, i, i + 1), add(after, i, i + 1);
         return damage;
     }
-    for (std::size_t i = lead; i < n - tail; ++i) add(before.items_[i].box);
-    for (std::size_t i = lead; i < m - tail; ++i) add(after.items_[i].box);
+    for (std::size_t i = lead; i < n - tail; ++i) add(before, i, m - tail);
+    for (std::size_t i = lead; i < m - tail; ++i) add(after, i, m - tail);
     return damage;
 }
 

@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstring>
 #include <memory>
+#include <span>
 #include <type_traits>
 #include <vector>
 
@@ -24,6 +25,8 @@ struct PixelBox {
     bool operator==(const PixelBox&) const = default;
 };
 PixelBox Union(PixelBox a, PixelBox b);
+// The parts of `a` outside `cut` (at most four boxes), added to `out`.
+void Subtract(PixelBox a, PixelBox cut, std::vector<PixelBox>& out);
 PixelBox Intersect(PixelBox a, PixelBox b);
 long long Area(PixelBox a);
 
@@ -48,8 +51,13 @@ public:
     // exists, so that no other object can take its address while the record
     // names it by that address.
     void Keep(std::shared_ptr<const void> object) { kept_.push_back(std::move(object)); }
-    // Ends the draw begun last; `box` holds every pixel it can touch.
-    void End(PixelBox box) { items_.push_back({start_, bytes_.size() - start_, box}); }
+    // Ends the draw begun last; `box` holds every pixel it can touch, and
+    // `cover` the pixels it paints whatever was under them (opaque, with
+    // nothing drawn later reading the depth under it); empty when none.
+    void End(PixelBox box, PixelBox cover = {}) { items_.push_back({start_, bytes_.size() - start_, box, cover}); }
+    // The same for a draw of parts far apart (the particles of a system):
+    // its pixels lie in `boxes`, and only those are damaged when it changes.
+    void EndParts(std::span<const PixelBox> boxes);
 
     void Clear();
     std::size_t size() const { return items_.size(); }
@@ -59,19 +67,23 @@ public:
     // `before` and one drawn from `after`. Draws are paired by their common
     // leading and trailing runs, then one by one when the rest hold as many
     // on each side; every draw left unpaired, or paired with a different
-    // one, adds its box. All of `screen` when `before` is empty (nothing is
-    // known). The boxes may overlap.
+    // one, adds its box, less the covers of the same draws after it in both
+    // frames (what they paint over looks the same either way). All of
+    // `screen` when `before` is empty (nothing is known). The boxes may
+    // overlap.
     static std::vector<PixelBox> Damage(const FrameRecord& before, const FrameRecord& after, PixelBox screen);
 
 private:
     struct Item {
         std::size_t offset = 0, length = 0;
-        PixelBox box;
+        PixelBox box, cover;
+        std::size_t parts = 0, partCount = 0;  // in parts_, when the draw has parts
     };
     bool Same(const FrameRecord& other, std::size_t mine, std::size_t theirs) const;
 
     std::vector<unsigned char> bytes_;
     std::vector<Item> items_;
+    std::vector<PixelBox> parts_;
     std::vector<std::shared_ptr<const void>> kept_;
     std::size_t start_ = 0;
 };

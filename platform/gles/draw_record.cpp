@@ -75,4 +75,30 @@ PixelBox ScreenBox(std::span<const Vector2> points, PixelBox clip) {
     return Around(minX, minY, maxX, maxY, clip);
 }
 
+PixelBox InnerBox(std::span<const Vector2, 4> corners, PixelBox clip) {
+    float minX = 1e30f, minY = 1e30f, maxX = -1e30f, maxY = -1e30f;
+    for (const Vector2& p : corners) {
+        if (!std::isfinite(p.x) || !std::isfinite(p.y)) return {};
+        minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);
+        minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
+    }
+    // Along the axes: every corner is on both a vertical and a horizontal
+    // side, and the corners go round (no two opposite corners alike).
+    for (std::size_t i = 0; i < 4; ++i) {
+        const Vector2 p = corners[i];
+        if (!((p.x == minX || p.x == maxX) && (p.y == minY || p.y == maxY))) return {};
+        const Vector2 q = corners[(i + 2) % 4];
+        if (p.x == q.x || p.y == q.y) return {};
+    }
+    // Pixel x's centre is x + 0.5; it counts when it is inside by a margin
+    // far above the rasteriser's rounding of corners (1/256 pixel).
+    constexpr float kMargin = 1.0f / 16.0f;
+    const float lo = -1e6f, hi = 1e6f;
+    const PixelBox box{static_cast<int>(std::ceil(std::clamp(minX, lo, hi) + kMargin - 0.5f)),
+                       static_cast<int>(std::ceil(std::clamp(minY, lo, hi) + kMargin - 0.5f)),
+                       static_cast<int>(std::floor(std::clamp(maxX, lo, hi) - kMargin - 0.5f)) + 1,
+                       static_cast<int>(std::floor(std::clamp(maxY, lo, hi) - kMargin - 0.5f)) + 1};
+    return Intersect(box, clip);
+}
+
 }  // namespace engine::gles

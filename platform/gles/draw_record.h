@@ -25,5 +25,9 @@ PixelBox BoxOf(const Rect& r);
 PixelBox ScreenBox(const Matrix4x4& toClip, std::span<const Vector3> points, const Rect& viewport, PixelBox clip);
 // The same for points already in window pixels.
 PixelBox ScreenBox(std::span<const Vector2> points, PixelBox clip);
+// The window pixels whose centres lie inside the quad with these corners
+// (window pixels), within `clip`: the pixels a draw of it surely paints.
+// Empty unless the quad is a rectangle along the axes.
+PixelBox InnerBox(std::span<const Vector2, 4> corners, PixelBox clip);
 
 }  // namespace engine::gles

@@ -35,6 +35,8 @@ public:
     // empties the batch. Returns the number of triangles in the batch.
     int Flush(std::span<const PixelBox> scissors);
     bool empty() const { return vertices_.empty(); }
+    // Empties the batch without drawing it.
+    void Clear() { vertices_.clear(); }
 
 private:
     GLuint vao_ = 0, vbo_ = 0;

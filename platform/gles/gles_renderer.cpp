@@ -49,13 +49,15 @@ using gles::ShaderProgram;
 constexpr int kMeshKinds = 7;     // ShaderKind values
 constexpr int kPruneEvery = 120;  // frames between frees of dead GPU copies
 constexpr int kIdleTextureFrames = 600;  // a texture's GPU copy not drawn for this long is freed
-// Damage boxes drawn per frame. Each further box draws again everything
-// over it, which on a software rasteriser costs about as much as a tenth of
-// the screen's pixels (measured on the final screen: two boxes that saved 4 %
-// of the pixels made its frames 1.7x slower), so boxes are kept apart only
-// when that saves more.
-constexpr std::size_t kMostBoxes = 4;
-constexpr int kPixelsPerBox = 4;  // a box is worth 1/kPixelsPerBox of the screen
+// Damage boxes drawn per frame. A draw is made once in each box it reaches,
+// so a further box costs the set-up of the draws over it (a mesh's vertices
+// again) besides its pixels; boxes are kept apart when that saves more than
+// 1/kPixelsPerBox of the screen. (Measured on the final screen at 720 x 1280:
+// 32 boxes and 1/256 drew 42 % of the screen a frame where 4 boxes and 1/4
+// drew 76 %, median 9.4 ms against 19.3 ms on two CPUs.)
+constexpr std::size_t kMostBoxes = 32;
+constexpr int kPixelsPerBox = 256;
+constexpr std::size_t kMostParticleBoxes = 8;  // boxes a particle system's damage is kept in
 
 enum SpriteMode { kTextured = 0, kCoverage = 1, kSoftDot = 2, kSoftEdges = 3, kPlain = 4 };
 constexpr int kSpriteModes = 5;
@@ -179,10 +181,16 @@ private:
     void RecordMeshPart(MeshRenderer& r, int submesh, const std::shared_ptr<Material>& material, const CameraPass& pass,
                         PixelBox area);
     void RecordOverlay(const DrawList& overlay);
+    // The pixels an overlay quad paints over whatever is under them.
+    PixelBox OverlayCover(const DrawQuad& q, PixelBox area);
     // The frame's damage boxes within `area`: each draw from here on is
     // drawn once inside each of them, through the scissor.
     void Scissor(PixelBox area);
     void ClearInScissors(GLbitfield buffers);
+    // The scissor boxes a draw whose pixels lie in `box` reaches: a draw is
+    // made only inside those, as the others would clip all of it away (on a
+    // software rasteriser each draw still costs its vertices and set-up).
+    std::span<const PixelBox> ScissorsOver(PixelBox box);
     // Covered pixels (profiling) within the scissor boxes.
     double CoveredInScissors(const Matrix4x4& toClip, std::span<const Vector3> positions, std::span<const int> indices,
                              DrawnFaces faces) const;
@@ -234,6 +242,9 @@ private:
     std::chrono::steady_clock::time_point probeStart_;
     Rect viewport_;  // window pixels of the camera pass being drawn
     std::vector<PixelBox> scissors_;  // of the draws being made: the damage within the viewport or overlay clip
+    std::vector<PixelBox> drawScissors_;  // of one draw: those of scissors_ it reaches
+    std::vector<PixelBox> particleBoxes_;  // of the particle system being written down
+    std::vector<Vector3> batchPoints_;     // the corners of the sprite batch being drawn
     std::string batchName_ = "sprite";  // what the next sprite flush is counted as
     std::vector<MeshRenderer*> meshRenderers_;
     std::vector<SpriteRenderer*> spriteRenderers_;
@@ -394,6 +405,13 @@ void GlesRenderer::ClearInScissors(GLbitfield buffers) {
         glScissor(box.x0, box.y0, box.width(), box.height());
         glClear(buffers);
     }
+}
+
+std::span<const PixelBox> GlesRenderer::ScissorsOver(PixelBox box) {
+    drawScissors_.clear();
+    for (const PixelBox& scissor : scissors_)
+        if (const PixelBox in = gles::Intersect(scissor, box); !in.empty()) drawScissors_.push_back(scissor);
+    return drawScissors_;
 }
 
 double GlesRenderer::CoveredInScissors(const Matrix4x4& toClip, std::span<const Vector3> positions,
@@ -750,16 +768,17 @@ void GlesRenderer::RecordCamera(const CameraPass& pass, const LightSet& lights, 
                 record_.Begin();
                 record_.Add(Drawn::Particles);
                 gles::AddMaterial(record_, ps.material);
-                std::vector<Vector3> all;
-                all.reserve(ps.particles().size() * 4);
+                // Particles flying apart damage their own boxes (joined a
+                // few together), not the one box around them all.
+                particleBoxes_.clear();
                 for (const Particle& p : ps.particles()) {
                     Vector3 corners[4];
                     ParticleCorners(ps, p, view, corners);
                     record_.Add(corners);
                     record_.Add(ps.CurrentColor(p));
-                    all.insert(all.end(), corners, corners + 4);
+                    particleBoxes_.push_back(gles::ScreenBox(view.viewProj, corners, pass.viewport, area));
                 }
-                record_.End(gles::ScreenBox(view.viewProj, all, pass.viewport, area));
+                record_.EndParts(gles::DisjointBoxes(particleBoxes_, kMostParticleBoxes, gles::Area(area) / kPixelsPerBox));
                 break;
             }
             case TransparentItem::Kind::Trail: {
@@ -814,8 +833,22 @@ void GlesRenderer::RecordOverlay(const DrawList& overlay) {
         record_.Add(q.clip);
         record_.Add(q.alphaOnly);
         const bool clip = q.clip.width > 0 && q.clip.height > 0;
-        record_.End(gles::ScreenBox(q.corners, clip ? gles::Intersect(gles::BoxOf(q.clip), screen) : screen));
+        const PixelBox area = clip ? gles::Intersect(gles::BoxOf(q.clip), screen) : screen;
+        record_.End(gles::ScreenBox(q.corners, area), OverlayCover(q, area));
     }
+}
+
+PixelBox GlesRenderer::OverlayCover(const DrawQuad& q, PixelBox area) {
+    // The overlay is drawn last, without depth, blending by alpha: a quad
+    // at full alpha paints its pixels whatever was under them. Its colour
+    // as DrawOverlay draws it: one texel's colour, or the texture's.
+    if (q.alphaOnly || q.color.a < 1.0f) return {};
+    bool opaque = !q.texture;
+    if (q.texture) {
+        if (const auto texel = uniformTexels_.Find(q.texture, q.uv)) opaque = texel->a == 255;
+        else opaque = uniformTexels_.Opaque(q.texture);
+    }
+    return opaque ? gles::InnerBox(q.corners, area) : PixelBox{};
 }
 
 // ---- [SECTION] meshes ----
@@ -891,9 +924,15 @@ void GlesRenderer::DrawMeshPart(MeshRenderer& r, int submesh, Material& m, const
         // Front faces wind clockwise on screen; a mirroring transform flips that.
         glFrontFace(Determinant3(model) < 0 ? GL_CCW : GL_CW);
     }
+    const Vector3 lo = filter->mesh->bounds().min(), hi = filter->mesh->bounds().max();
+    const Vector3 corners[8] = {{lo.x, lo.y, lo.z}, {hi.x, lo.y, lo.z}, {lo.x, hi.y, lo.z}, {hi.x, hi.y, lo.z},
+                                {lo.x, lo.y, hi.z}, {hi.x, lo.y, hi.z}, {lo.x, hi.y, hi.z}, {hi.x, hi.y, hi.z}};
+    const std::span<const PixelBox> scissors =
+        ScissorsOver(gles::ScreenBox(view.viewProj * model, corners, viewport_, gles::BoxOf(viewport_)));
+    if (scissors.empty()) return;
     glBindVertexArray(gpu.vao);
     ProbeStart();
-    for (const PixelBox& box : scissors_) {
+    for (const PixelBox& box : scissors) {
         glScissor(box.x0, box.y0, box.width(), box.height());
         glDrawElements(GL_TRIANGLES, range.count, GL_UNSIGNED_INT,
                        reinterpret_cast<const void*>(static_cast<std::uintptr_t>(range.offset) * sizeof(GLuint)));
@@ -942,8 +981,14 @@ void GlesRenderer::FlushSprites(GLuint texture, int mode) {
         for (const gles::DynVertex& v : batch_.vertices()) corners.push_back({v.x, v.y, v.z});
         pixels = CoveredInScissors(spriteViewProj_, corners, {}, DrawnFaces::Both);
     }
+    std::vector<Vector3>& points = batchPoints_;
+    points.clear();
+    for (const gles::DynVertex& v : batch_.vertices()) points.push_back({v.x, v.y, v.z});
+    const std::span<const PixelBox> scissors =
+        ScissorsOver(gles::ScreenBox(spriteViewProj_, points, viewport_, gles::BoxOf(viewport_)));
+    if (scissors.empty()) return batch_.Clear();
     ProbeStart();
-    stats_.triangles += batch_.Flush(scissors_);
+    stats_.triangles += batch_.Flush(scissors);
     ProbeEnd(batchName_, pixels);
     ++stats_.drawCalls;
 }
