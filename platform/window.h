@@ -58,11 +58,21 @@ public:
     // Hands every pending SDL event to the engine (see the file comment).
     void PumpEvents(Engine& engine);
     // Draws the engine's scene and overlay (call from the render hook).
+    // A frame that ends in a screen load (Engine::screenLoadPending) is not
+    // drawn, once a first picture has been: its picture of the old screen
+    // would be shown for that one frame only, and drawing it in the frame
+    // that also builds the new screen made the longest frame of an order.
+    // The last picture stays shown (Present shows nothing new) and the new
+    // screen is drawn in the next frame. SetHoldBeforeLoads(false) draws
+    // every frame (for a screenshot of exactly this frame).
     void Render(Engine& engine);
+    void SetHoldBeforeLoads(bool hold);
+    // True from a Render that drew nothing until the next Present.
+    bool heldThisFrame() const;
     // The frame just drawn, read before Present.
     FrameImage ReadPixels();
     bool SavePng(const std::string& path);
-    // Shows the frame.
+    // Shows the frame (nothing when the frame was held).
     void Present();
 
     void SetOverlaySource(OverlaySource source) { overlaySource_ = std::move(source); }

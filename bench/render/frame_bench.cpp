@@ -8,7 +8,15 @@
 // the resident memory after each order and the peak, and after each order
 // where it is (anonymous or mapped files; the heap's bytes in use and free).
 //
-//   frame_bench [orders] [--profile] [--untuned-heap] [--slowest N] [--memory-trace FILE]   (default 3)
+//   frame_bench [orders] [--profile] [--untuned-heap] [--slowest N] [--memory-trace FILE]
+//               [--load-frames] [--no-hold] [--reloads N]   (default 3)
+// With --no-hold the frame that ends in a screen load draws the old screen
+// once more (as before DesktopWindow held that frame's picture).
+// With --load-frames each order change and the two frames after it are
+// printed one by one, split into the bot's look, the engine step without its
+// drawing (the screen load is in the step), the drawing ("held": the frame
+// kept the last picture, see DesktopWindow::Render), the heap trim, waiting
+// for the GPU and the swap.
 // With --profile every draw is waited for and timed, and its pixels counted:
 // per step the overdraw (pixels drawn per screen pixel) and the draws that
 // cost most are printed instead of honest frame times. The heap is tuned and
@@ -148,14 +156,17 @@ std::string ViewBytes(engine::Engine& e) {
 
 int main(int argc, char** argv) {
     int orders = 3;
-    bool profile = false, tuneHeap = true;
-    int slowest = 0;
+    bool profile = false, tuneHeap = true, loadFrames = false, hold = true;
+    int slowest = 0, reloads = 0;
     std::FILE* trace = nullptr;
     for (int i = 1; i < argc; ++i) {
         if (std::string_view(argv[i]) == "--profile") profile = true;
         else if (std::string_view(argv[i]) == "--slowest" && i + 1 < argc) slowest = std::max(0, std::atoi(argv[++i]));
         else if (std::string_view(argv[i]) == "--memory-trace" && i + 1 < argc) trace = std::fopen(argv[++i], "w");
         else if (std::string_view(argv[i]) == "--untuned-heap") tuneHeap = false;
+        else if (std::string_view(argv[i]) == "--load-frames") loadFrames = true;
+        else if (std::string_view(argv[i]) == "--no-hold") hold = false;
+        else if (std::string_view(argv[i]) == "--reloads" && i + 1 < argc) reloads = std::max(1, std::atoi(argv[++i]));
         else orders = std::max(1, std::atoi(argv[i]));
     }
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
@@ -178,16 +189,33 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "frame_bench: %s\n", opened.error().message.c_str());
         return 1;
     }
-    double drawMs = 0;  // the render hook's wall time in the frame being timed
+    double renderMs = 0;  // the drawing inside this frame's step
     e.SetRenderHook([&] {
-        const auto t = Clock::now();
+        const auto r0 = Clock::now();
         window.Render(e);
-        drawMs = std::chrono::duration<double, std::milli>(Clock::now() - t).count();
+        renderMs += std::chrono::duration<double, std::milli>(Clock::now() - r0).count();
     });
     window.renderer()->SetProfiling(profile);
+    window.SetHoldBeforeLoads(hold);
     std::optional<engine::HeapTrimmer> trimmer;
     if (tuneHeap) trimmer.emplace(e);
     e.LoadScreen(content::kGameScreen);
+    if (reloads > 0) {
+        std::vector<double> loads;
+        for (int i = 0; i < reloads; ++i) {
+            e.Step(test_support::GameHarness::kFrameSeconds);
+            window.renderer()->Finish();
+            window.Present();
+            const auto l0 = Clock::now();
+            e.LoadScreen(content::kGameScreen);
+            loads.push_back(std::chrono::duration<double, std::milli>(Clock::now() - l0).count());
+        }
+        std::printf("%d loads of the game screen: median %.1f ms, worst %.1f ms\n", reloads, Quantile(loads, 0.5),
+                    *std::max_element(loads.begin(), loads.end()));
+        window.Close();
+        engine::Resources::SetFolder(engine::Resources::DefaultFolder);
+        return 0;
+    }
 
     app::AutoplayBot bot(orders, [](const app::AutoplayBot::OrderReport&, int) {});
     std::map<std::string, std::vector<double>> byStep;
@@ -207,49 +235,65 @@ int main(int argc, char** argv) {
     const GameController* controller = nullptr;
     int played = 0;
     const auto start = Clock::now();
+    int framesSinceChange = 99;
     for (int frame = 0; frame < 60 * 300 * orders; ++frame) {
         bench::CpuClocks clocks;
         clocks.Start();
+        renderMs = 0;
         const auto t0 = Clock::now();
         if (!bot.Tick(e)) break;
         const auto t1 = Clock::now();
-        drawMs = 0;
         e.Step(test_support::GameHarness::kFrameSeconds);
-        if (trimmer) trimmer->AfterFrame();
         const auto t2 = Clock::now();
+        if (trimmer) trimmer->AfterFrame();
+        const auto t3 = Clock::now();
         // The heap while the frame's draws are still queued in the driver.
         const double queuedMb = trace ? static_cast<double>(mallinfo2().uordblks) / (1024.0 * 1024.0) : 0.0;
         window.renderer()->Finish();
-        const auto t3 = Clock::now();
-        window.Present();
         const auto t4 = Clock::now();
-        const double ms = std::chrono::duration<double, std::milli>(t4 - t0).count();
-        bench::FrameParts parts;
-        clocks.Stop(parts);
-        const auto between = [](Clock::time_point a, Clock::time_point b) {
+        const bool held = window.heldThisFrame();
+        window.Present();
+        const auto t5 = Clock::now();
+        const auto msBetween = [](Clock::time_point a, Clock::time_point b) {
             return std::chrono::duration<double, std::milli>(b - a).count();
         };
+        const double ms = msBetween(t0, t5);
+        bench::FrameParts parts;
+        clocks.Stop(parts);
         parts.frame = frame;
         parts.wallMs = ms;
-        parts.botMs = between(t0, t1);
-        parts.drawMs = drawMs;
-        parts.updateMs = between(t1, t2) - drawMs;
-        parts.finishMs = between(t2, t3);
-        parts.swapMs = between(t3, t4);
+        parts.botMs = msBetween(t0, t1);
+        parts.drawMs = renderMs;
+        parts.updateMs = msBetween(t1, t3) - renderMs;  // the heap trim included
+        parts.finishMs = msBetween(t3, t4);
+        parts.swapMs = msBetween(t4, t5);
 
-        // A new controller means the screen was built again: the order
-        // change (the first build counts as one too).
+        // A new controller means the screen was built again in this frame:
+        // the order change. The run's first frame (the first picture: the
+        // driver compiles its shaders, every texture is uploaded) has its
+        // own row.
         const GameController* now = e.FindObjectOfType<GameController>();
-        std::string step = now != controller ? "order change" : now ? StepName(now->currentStep()) : "no game";
+        std::string step = frame == 0            ? "first frame"
+                           : now != controller ? "order change"
+                           : now               ? StepName(now->currentStep())
+                                               : "no game";
         controller = now;
+        framesSinceChange = step == "order change" || step == "first frame" ? 0 : framesSinceChange + 1;
+        if (loadFrames && framesSinceChange <= 2)
+            std::printf("frame %5d %-16s %6.1f ms: look %.1f, step %.1f (drawing %.1f%s), trim %.1f, gpu %.1f, swap %.1f\n",
+                        frame, framesSinceChange == 0 ? step.c_str() : "  after it", ms, msBetween(t0, t1),
+                        msBetween(t1, t2) - renderMs, renderMs, held ? ", held" : "", msBetween(t2, t3),
+                        msBetween(t3, t4), msBetween(t4, t5));
         if (!byStep.count(step)) stepOrder.push_back(step);
         // Where the peak is reached (read after the frame's timing).
         if (const double mb = ResidentMegabytes(); mb > peak.megabytes) peak = {mb, played + 1, step};
         byStep[step].push_back(ms);
+        // A held frame drew nothing (the stats are still the last frame's).
         const engine::RenderStats& stats = window.renderer()->stats();
-        redrawnByStep[step] += static_cast<double>(stats.redrawnPixels) / (720.0 * 1280.0);
-        parts.redrawn = static_cast<double>(stats.redrawnPixels) / (720.0 * 1280.0);
-        parts.drawCalls = stats.drawCalls;
+        const double redrawn = held ? 0.0 : static_cast<double>(stats.redrawnPixels) / (720.0 * 1280.0);
+        redrawnByStep[step] += redrawn;
+        parts.redrawn = redrawn;
+        parts.drawCalls = held ? 0 : stats.drawCalls;
         if (slowest > 0) {
             std::string view = ViewBytes(e);
             parts.viewChanged = view != lastView ? 1 : 0;
@@ -265,10 +309,10 @@ int main(int argc, char** argv) {
             const struct mallinfo2 info = mallinfo2();
             std::fprintf(trace, "%d\t%d\t%s\t%.1f\t%.1f\t%.1f\t%.1f\t%d\t%d\t%.2f\n", frame, played + 1, step.c_str(),
                          ResidentMegabytes(), static_cast<double>(info.uordblks + info.hblkhd) / (1024.0 * 1024.0),
-                         static_cast<double>(info.fordblks) / (1024.0 * 1024.0), queuedMb, stats.drawCalls,
-                         stats.triangles, static_cast<double>(stats.redrawnPixels) / (720.0 * 1280.0));
+                         static_cast<double>(info.fordblks) / (1024.0 * 1024.0), queuedMb, held ? 0 : stats.drawCalls,
+                         held ? 0 : stats.triangles, redrawn);
         }
-        if (profile) {
+        if (profile && !held) {
             StepProfile& p = profiles[step];
             ++p.frames;
             for (const auto& [name, cost] : window.renderer()->stats().costs) {

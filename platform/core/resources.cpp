@@ -1,7 +1,6 @@
 #include "platform/resources.h"
 
 #include <fstream>
-#include <sstream>
 #include <system_error>
 
 #include "platform/log.h"
@@ -48,10 +47,15 @@ Result<std::string> Resources::ReadText(std::string_view name) {
     if (file.empty()) return Error{"Resources: no resource \"" + std::string(name) + "\" in " + Folder().string()};
     std::ifstream in(file, std::ios::binary);
     if (!in) return Error{"Resources: cannot read " + file.string()};
-    std::ostringstream text;
-    text << in.rdbuf();
+    // Straight into the string (a scene file is read on every load of its
+    // screen); the size is a hint only, the file is read to its end.
+    std::string text;
+    std::error_code ec;
+    if (const auto size = std::filesystem::file_size(file, ec); !ec) text.reserve(static_cast<std::size_t>(size));
+    char chunk[16 * 1024];
+    while (in.read(chunk, sizeof chunk) || in.gcount() > 0) text.append(chunk, static_cast<std::size_t>(in.gcount()));
     if (in.bad()) return Error{"Resources: cannot read " + file.string()};
-    return text.str();
+    return text;
 }
 
 std::optional<std::string> Resources::LoadText(std::string_view name) {

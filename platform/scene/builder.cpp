@@ -107,16 +107,50 @@ private:
     // The memo key: generator name and parameters with every asset id of this
     // file replaced by what that id is made from, so equal calls in different
     // files share one asset and a changed declaration makes a new one.
-    Json Canonical(const Json& v, int depth = 0) {
-        if (depth > 16) return v;
-        if (v.is_string()) {
-            auto decl = assets_->find(v.get<std::string>());
-            return decl == assets_->end() ? v : Json{{"asset", Canonical(*decl, depth + 1)}};
+    // Written straight as the text that dump() of that replaced document
+    // gives, without building the document (every load looks up every
+    // generated asset of the screen by this key). `skipKey` leaves one key
+    // of the top object out (the generator's name).
+    void AppendCanonical(const Json& v, std::string& out, int depth = 0, std::string_view skipKey = {}) {
+        if (depth > 16) {
+            out += v.dump();
+            return;
         }
-        if (!v.is_structured()) return v;
-        Json out = v;
-        for (auto& [key, item] : out.items()) item = Canonical(item, depth + 1);
-        return out;
+        if (v.is_string()) {
+            auto decl = assets_->find(v.get_ref<const std::string&>());
+            if (decl == assets_->end()) {
+                out += v.dump();
+            } else {
+                out += "{\"asset\":";
+                AppendCanonical(*decl, out, depth + 1);
+                out += '}';
+            }
+            return;
+        }
+        if (v.is_object()) {
+            out += '{';
+            bool first = true;
+            for (auto it = v.begin(); it != v.end(); ++it) {
+                if (!skipKey.empty() && it.key() == skipKey) continue;
+                if (!first) out += ',';
+                first = false;
+                out += Json(it.key()).dump();
+                out += ':';
+                AppendCanonical(it.value(), out, depth + 1);
+            }
+            out += '}';
+            return;
+        }
+        if (v.is_array()) {
+            out += '[';
+            for (std::size_t i = 0; i < v.size(); ++i) {
+                if (i > 0) out += ',';
+                AppendCanonical(v[i], out, depth + 1);
+            }
+            out += ']';
+            return;
+        }
+        out += v.dump();
     }
 
     TypedAsset Generate(const Json& recipe, const std::string& where) {
@@ -131,10 +165,11 @@ private:
             Error(where, "unknown generator \"" + name + "\"");
             return {};
         }
+        std::string key = name;
+        AppendCanonical(recipe, key, 0, "gen");
+        if (auto made = registry_.FindMade(key)) return {made, gen->assetType};
         Json params = recipe;
         params.erase("gen");
-        const std::string key = name + Canonical(params).dump();
-        if (auto made = registry_.FindMade(key)) return {made, gen->assetType};
 
         scene_detail::ArgsReader reader(params, *this, where);
         GeneratorArgs args(reader);

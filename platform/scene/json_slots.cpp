@@ -196,14 +196,19 @@ void ReadFields(const Json& object, const VisitFn& visit, ReadContext& cx, const
                 std::initializer_list<std::string_view> skipKeys) {
     SlotList list;
     visit(list);
-    std::set<std::string, std::less<>> known;
     for (auto& [name, slot] : list.slots) {
-        known.insert(name);
         auto it = object.find(name);
         if (it != object.end()) ReadSlot(*it, slot, cx, JoinField(where, name));
     }
+    // A plain search: a type has tens of fields, and this runs for every
+    // component of every screen load.
+    const auto known = [&list](const std::string& key) {
+        for (const auto& entry : list.slots)
+            if (entry.first == key) return true;
+        return false;
+    };
     for (auto it = object.begin(); it != object.end(); ++it) {
-        if (known.count(it.key())) continue;
+        if (known(it.key())) continue;
         bool skipped = false;
         for (auto k : skipKeys) skipped = skipped || k == it.key();
         if (!skipped) cx.Error(JoinField(where, it.key()), "unknown field");

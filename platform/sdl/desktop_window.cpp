@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/camera.h"
 #include "platform/engine.h"
 #include "platform/gles/gles_renderer.h"
 #include "platform/sdl/event_mapping.h"
@@ -19,6 +20,9 @@ struct DesktopWindow::Impl {
     DrawList overlay;
     bool textInputOn = false;
     bool videoStarted = false;
+    bool holdBeforeLoads = true;
+    bool drewOnce = false;  // a picture has been drawn since the window opened
+    bool held = false;      // this frame was not drawn: the last picture stays shown
 };
 
 namespace {
@@ -128,6 +132,14 @@ void DesktopWindow::PumpEvents(Engine& engine) {
 
 void DesktopWindow::Render(Engine& engine) {
     if (!impl_->renderer) return;
+    if (impl_->holdBeforeLoads && impl_->drewOnce && engine.screenLoadPending()) {
+        // The cameras still report the frame as drawn: the game's handlers
+        // run as on every other frame.
+        Camera::RaisePostRenderAll(engine);
+        impl_->held = true;
+        return;
+    }
+    impl_->drewOnce = true;
     SDL_GL_MakeCurrent(impl_->window, impl_->context);
     const DrawList* overlay = overlaySource_ ? overlaySource_(engine) : UiOverlay(engine, impl_->overlay);
     impl_->renderer->Render(engine, overlay);
@@ -144,8 +156,16 @@ bool DesktopWindow::SavePng(const std::string& path) {
 }
 
 void DesktopWindow::Present() {
+    if (impl_->held) {
+        impl_->held = false;  // nothing new to show
+        return;
+    }
     if (impl_->window) SDL_GL_SwapWindow(impl_->window);
 }
+
+void DesktopWindow::SetHoldBeforeLoads(bool hold) { impl_->holdBeforeLoads = hold; }
+
+bool DesktopWindow::heldThisFrame() const { return impl_->held; }
 
 bool OpenURL(const std::string& url) {
     if (url.empty()) {

@@ -90,6 +90,10 @@ int RunWindowed(Engine& engine, const WindowOptions& windowOptions, const Window
             lastWatch = now;
             ReloadOnContentChange(engine, *watcher);
         }
+        // The screenshot's frame is drawn even when it ends in a load, so the
+        // picture saved is that frame's own.
+        const bool shotDue = !run.screenshotFile.empty() && run.frames && frames + 1 == *run.frames;
+        window.SetHoldBeforeLoads(!shotDue);
         engine.Step(static_cast<float>(dt));
         trimmer.AfterFrame();
         ++frames;
