@@ -70,7 +70,12 @@ TEST(KillOnFinalScreen, OwedPayoutIsPaidOnceByTheNextStarts) {
 
         const Stored atKill = ReadStore(dir.path);
         if (atKill.owed <= 0) continue;
-        EXPECT_EQ(atKill.money + atKill.owed, paidWhole.money);
+        // The kill may also land between the credit and the removal of the
+        // owed note: the coins are then in the balance already, and the
+        // restarts below must not pay them again.
+        if (atKill.money != paidWhole.money) {
+            EXPECT_EQ(atKill.money + atKill.owed, paidWhole.money);
+        }
 
         for (int restart = 0; restart < 2; ++restart) {
             const fs::path out = dir.path / ("restart" + std::to_string(restart) + ".txt");
